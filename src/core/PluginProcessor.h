@@ -1,0 +1,166 @@
+#pragma once
+
+#include "core/CabMicResponse.h"
+#include "core/ExpansionParameters.h"
+#include "core/MidiControlMap.h"
+#include "dsp/BoardGate.h"
+#include "dsp/FxBoard.h"
+#include "dsp/PedalBoard.h"
+#include "pitch/Transpose.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+// The plug-in's audio processor: one per plug-in slot in the host.
+class KAVAMPAudioProcessor : public juce::AudioProcessor
+{
+public:
+    using RawValue = std::atomic<float>;
+
+    KAVAMPAudioProcessor();
+    ~KAVAMPAudioProcessor() override;
+
+    const juce::String getName() const override { return "KAV AMP"; }
+
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+
+    void processBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
+
+    double getTailLengthSeconds() const override;
+
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    // A program without a name is refused by the format's own validator and shows blank in hosts.
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    // One span of the chain: at most the prepared block size and at most two channels.
+    void processAudioBlock (juce::AudioBuffer<float>& span) noexcept;
+
+    //==============================================================================
+    // Readings shared with the editor; plain atomics, written on the audio thread.
+    std::atomic<float> detectedFrequency { 0.0f };
+    std::atomic<bool> tunerActive { false };
+    std::atomic<float> inputMeterLeft { 0.0f };
+    std::atomic<float> inputPeakLeft { -120.0f };
+    std::atomic<float> inputPeakRight { -120.0f };
+    std::atomic<float> inputMeterRight { 0.0f };
+    std::atomic<float> outputMeterLeft { 0.0f };
+    std::atomic<float> outputMeterRight { 0.0f };
+
+    MidiControlMap midiControlMap;
+
+    RawValue* fxEchoStereo = nullptr;
+    RawValue* fxChamberStereo = nullptr;
+    RawValue* fx1Sync = nullptr;
+    RawValue* fx1PingPong = nullptr;
+
+    zorvamp::ExpansionParameters expansion;
+
+    RawValue* fx1Width = nullptr;
+    RawValue* eqHighPass = nullptr;
+    RawValue* eqLowPass = nullptr;
+    RawValue* fx2Shimmer = nullptr;
+
+    std::atomic<double> hostTempo { 120.0 };
+    std::atomic<float> tempoReadout { 120.0f };
+
+    juce::AudioProcessorValueTreeState parameters;
+
+    // Raw values the chain reads every span, taken once at construction.
+    struct CoreValues
+    {
+        RawValue* input = nullptr;
+        RawValue* pre = nullptr;
+        RawValue* gate = nullptr;
+        RawValue* output = nullptr;
+        RawValue* irenable = nullptr;
+        RawValue* bypass = nullptr;
+        RawValue* stereo = nullptr;
+        RawValue* ampbypass = nullptr;
+        RawValue* ampBank = nullptr;
+        RawValue* ampBoost = nullptr;
+        RawValue* eqLow = nullptr;
+        RawValue* eqMid = nullptr;
+        RawValue* eqHigh = nullptr;
+        RawValue* tight = nullptr;
+        RawValue* tame = nullptr;
+        RawValue* presence = nullptr;
+        RawValue* depth = nullptr;
+        RawValue* gatebypass = nullptr;
+        RawValue* pedalbypass = nullptr;
+        RawValue* fxbypass = nullptr;
+        RawValue* ampProfile = nullptr;
+        RawValue* irChoice = nullptr;
+        RawValue* transpose = nullptr;
+        RawValue* transposeon = nullptr;
+        RawValue* pedalChain = nullptr;
+    };
+    CoreValues core;
+
+    std::unique_ptr<dunmor::pitch::Transpose> transposer;
+    grisal::dsp::PedalBoard pedalBoard;
+    grisal::dsp::FxBoard fxBoard;
+    grisal::dsp::BoardGate boardGate;
+
+    // Per pedal number 1..10: on switch, five knob slots (slot 5 the mix where there is one),
+    // two switch slots; empty slots hold null.
+    using PedalControlRow = std::array<RawValue*, 8>;
+    std::array<PedalControlRow, grisal::dsp::PedalBoard::numPedals> pedalControls {};
+
+    struct EffectValues
+    {
+        RawValue* fx1On = nullptr;
+        RawValue* fx1Time = nullptr;
+        RawValue* fx1Feedback = nullptr;
+        RawValue* fx1Tone = nullptr;
+        RawValue* fx1Mix = nullptr;
+        RawValue* fx2On = nullptr;
+        RawValue* fx2Decay = nullptr;
+        RawValue* fx2Tone = nullptr;
+        RawValue* fx2Blend = nullptr;
+        RawValue* fx2Type = nullptr;
+        RawValue* fx3On = nullptr;
+        std::array<RawValue*, grisal::dsp::FxContour::numBands> fx3Bands {};
+    };
+    EffectValues effects;
+
+    zorvamp::CabMicResponse cabMicResponse;
+
+    double sampleRate = 44100.0;
+    int blockSize = 512;
+
+    // A null pointer reads as 0; a switch is on above 0.5.
+    static float valueOf (const RawValue* value) noexcept
+    {
+        return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
+    }
+    static bool isOn (const RawValue* value) noexcept { return valueOf (value) > 0.5f; }
+
+private:
+    void bindRawValues();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KAVAMPAudioProcessor)
+};

@@ -1,0 +1,219 @@
+// Loads the freshly built bundle through the framework's VST3 hosting, as a DAW would.
+#include "PluginHost.h"
+#include "FactoryInfo.h"
+#include "support/ExpectedParameters.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::File bundle { KAV_TEST_BUNDLE };
+const juce::File kavhostExe { KAV_TEST_KAVHOST };
+
+class LoadedPlugin : public testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        juce::String error;
+        hosted = kavhost::HostedPlugin::load (bundle, 48000.0, 512, error).release();
+        ASSERT_NE (hosted, nullptr) << error;
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete hosted;
+        hosted = nullptr;
+    }
+
+    static inline kavhost::HostedPlugin* hosted = nullptr;
+};
+
+TEST_F (LoadedPlugin, FactoryDeclaresComponentAndController)
+{
+    juce::String error;
+    const auto factory = kavhost::readFactory (bundle, error);
+    ASSERT_TRUE (factory) << error;
+    EXPECT_EQ (factory->vendor, "Dunmor Sound");
+    ASSERT_EQ (factory->classes.size(), 2u);
+    EXPECT_EQ (factory->classes[0].classId, "ABCDEF019182FAEB4D616E756B61766D");
+    EXPECT_EQ (factory->classes[0].category, "Audio Module Class");
+    EXPECT_EQ (factory->classes[0].name, "KAV AMP");
+    EXPECT_EQ (factory->classes[1].classId, "ABCDEF011234ABCD4D616E756B61766D");
+    EXPECT_EQ (factory->classes[1].category, "Component Controller Class");
+    EXPECT_EQ (factory->classes[1].name, "KAV AMP");
+}
+
+TEST_F (LoadedPlugin, DescribesItself)
+{
+    const auto& d = hosted->description();
+    EXPECT_EQ (d.name, "KAV AMP");
+    EXPECT_EQ (d.manufacturerName, "Dunmor Sound");
+    EXPECT_EQ (d.version, "3.0.1");
+    EXPECT_EQ (d.category, "Fx");
+    EXPECT_EQ (d.pluginFormatName, "VST3");
+    EXPECT_FALSE (d.isInstrument);
+}
+
+TEST_F (LoadedPlugin, ExposesTheParametersInHostOrderPlusBypass)
+{
+    juce::Array<juce::AudioProcessorParameter*> automatable;
+    for (auto* p : hosted->instance().getParameters())
+        if (p->isAutomatable())
+            automatable.add (p);
+
+    ASSERT_EQ (automatable.size(), 144);
+    for (size_t i = 0; i < kavtest::expectedParameters.size(); ++i)
+    {
+        const auto& expected = kavtest::expectedParameters[i];
+        auto* hostedParameter = dynamic_cast<juce::HostedAudioProcessorParameter*> (automatable[static_cast<int> (i)]);
+        ASSERT_NE (hostedParameter, nullptr);
+        EXPECT_EQ (hostedParameter->getParameterID(), kavhost::HostedPlugin::hostIdFor (expected.id)) << expected.id;
+        EXPECT_EQ (hostedParameter->getName (128), expected.name);
+    }
+    EXPECT_EQ (automatable.getLast()->getName (128), "Bypass");
+    EXPECT_EQ (hosted->instance().getBypassParameter(), automatable.getLast());
+
+    // The framework's VST3 layer adds 16 channels x 130 MIDI controller parameters for a plug-in taking MIDI.
+    EXPECT_EQ (hosted->instance().getParameters().size(), 144 + 2080);
+}
+
+TEST_F (LoadedPlugin, AcceptsTheMonoAndStereoLayouts)
+{
+    using Set = juce::AudioChannelSet;
+    EXPECT_TRUE (hosted->supportsLayout (Set::mono(), Set::mono()));
+    EXPECT_TRUE (hosted->supportsLayout (Set::mono(), Set::stereo()));
+    EXPECT_TRUE (hosted->supportsLayout (Set::stereo(), Set::stereo()));
+    EXPECT_FALSE (hosted->supportsLayout (Set::stereo(), Set::mono()));
+    EXPECT_FALSE (hosted->supportsLayout (Set::create5point1(), Set::stereo()));
+    EXPECT_FALSE (hosted->supportsLayout (Set::stereo(), Set::create5point1()));
+}
+
+TEST_F (LoadedPlugin, ReportsNoLatencyAndTheShortTailByDefault)
+{
+    auto& plugin = hosted->instance();
+    plugin.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (plugin.getLatencySamples(), 0);
+    EXPECT_NEAR (plugin.getTailLengthSeconds(), 0.15, 1e-9);
+    plugin.releaseResources();
+}
+
+//==============================================================================
+struct RunResult
+{
+    int exitCode;
+    juce::String output;
+};
+
+RunResult runKavhost (const juce::StringArray& arguments)
+{
+    juce::StringArray command { kavhostExe.getFullPathName() };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return { -1, "could not start kavhost" };
+    auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    return { static_cast<int> (process.getExitCode()), output };
+}
+
+juce::AudioBuffer<float> sine (int channels, int length, double rate)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < length; ++i)
+            buffer.setSample (ch, i,
+                              0.5f
+                                  * static_cast<float> (std::sin (2.0 * juce::MathConstants<double>::pi
+                                                                  * (220.0 + 110.0 * ch) * i / rate)));
+    return buffer;
+}
+
+void writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double rate)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    auto* stream = new juce::FileOutputStream (file);
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (stream, rate, static_cast<unsigned int> (buffer.getNumChannels()), 32, {}, 0));
+    ASSERT_NE (writer, nullptr);
+    writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+juce::AudioBuffer<float> readWav (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (new juce::FileInputStream (file), true));
+    if (reader == nullptr)
+        return {};
+    juce::AudioBuffer<float> buffer (static_cast<int> (reader->numChannels),
+                                     static_cast<int> (reader->lengthInSamples));
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return buffer;
+}
+
+class Render : public testing::Test
+{
+protected:
+    juce::TemporaryFile input { ".wav" };
+    juce::TemporaryFile output { ".wav" };
+};
+
+TEST_F (Render, SinePassesThroughUnchanged)
+{
+    const auto in = sine (2, 4000, 48000.0);
+    writeWav (input.getFile(), in, 48000.0);
+
+    const auto result = runKavhost ({ "render", bundle.getFullPathName(), input.getFile().getFullPathName(),
+                                      output.getFile().getFullPathName(), "--block", "333", "--set", "input=0" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto out = readWav (output.getFile());
+    ASSERT_EQ (out.getNumChannels(), 2);
+    ASSERT_EQ (out.getNumSamples(), in.getNumSamples());
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < in.getNumSamples(); ++i)
+            ASSERT_FLOAT_EQ (out.getSample (ch, i), in.getSample (ch, i)) << "channel " << ch << " sample " << i;
+}
+
+TEST_F (Render, RefusesBadInvocationsWithAMessage)
+{
+    writeWav (input.getFile(), sine (1, 100, 44100.0), 44100.0);
+    const auto in = input.getFile().getFullPathName();
+    const auto out = output.getFile().getFullPathName();
+    const auto missingBundle = bundle.getSiblingFile ("missing.vst3").getFullPathName();
+    const auto notWav = bundle.getChildFile ("Contents").getFullPathName();
+
+    struct Case
+    {
+        juce::StringArray arguments;
+        const char* message;
+    };
+    const Case cases[] {
+        { { "render", missingBundle, in, out }, "no VST3 bundle" },
+        { { "render", bundle.getFullPathName(), notWav, out }, "cannot read WAV" },
+        { { "render", bundle.getFullPathName(), in, out, "--set", "noSuchParameter=1" }, "unknown parameter ID" },
+        { { "render", bundle.getFullPathName(), in, out, "--set", "input=30" }, "outside its range" },
+        { { "render", bundle.getFullPathName(), in, out, "--set", "fx2Type=Cathedral" }, "none of its settings" },
+        { { "info", missingBundle }, "no VST3 bundle" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = runKavhost (c.arguments);
+        EXPECT_NE (result.exitCode, 0) << c.arguments.joinIntoString (" ");
+        EXPECT_TRUE (result.output.contains (c.message)) << result.output;
+    }
+}
+
+TEST_F (Render, InfoListsTheAutomatableParameters)
+{
+    const auto result = runKavhost ({ "info", bundle.getFullPathName() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("parameters: 144\n"));
+    EXPECT_TRUE (result.output.contains ("class: ABCDEF019182FAEB4D616E756B61766D\tAudio Module Class\tKAV AMP"));
+    EXPECT_TRUE (result.output.contains ("layout: stereo -> mono: refused"));
+    EXPECT_TRUE (result.output.contains ("\tGate\t0.334000\t-66.60\n"));
+}
+} // namespace
