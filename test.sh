@@ -8,3 +8,8 @@ tools/deps.sh --tests
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build --parallel "$(nproc)"
 xvfb-run -a ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+# The parsers of outside input once more, under AddressSanitizer and UndefinedBehaviourSanitizer.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAV_SANITIZE=ON -DKAV_BUILD_BENCH=OFF
+cmake --build build-sanitize --target kav_sanitize_tests --parallel "$(nproc)"
+ctest --test-dir build-sanitize --output-on-failure --parallel "$(nproc)" --label-regex sanitize
