@@ -12,7 +12,7 @@ namespace
 struct Avx2x8
 {
     using reg = __m256;
-    static constexpr int lanes = 8;
+    static constexpr int width = 8;
     static constexpr int frames = 8;
     static reg load (const float* p) { return _mm256_loadu_ps (p); }
     static void store (float* p, reg v) { _mm256_storeu_ps (p, v); }
@@ -21,13 +21,20 @@ struct Avx2x8
     static reg fmadd (reg a, reg b, reg c) { return _mm256_fmadd_ps (a, b, c); }
     static reg add (reg a, reg b) { return _mm256_add_ps (a, b); }
     static reg mul (reg a, reg b) { return _mm256_mul_ps (a, b); }
+    // Hides the pointer from the optimiser, so that broadcasts are not hoisted across row blocks
+    // and spilled: with few registers, loading them again is cheaper.
+    static const float* opaque (const float* p)
+    {
+        asm("" : "+r"(p));
+        return p;
+    }
     static reg max (reg a, reg b) { return _mm256_max_ps (a, b); }
 };
 
 struct Fma4
 {
     using reg = __m128;
-    static constexpr int lanes = 4;
+    static constexpr int width = 4;
     static constexpr int frames = 8;
     static reg load (const float* p) { return _mm_loadu_ps (p); }
     static void store (float* p, reg v) { _mm_storeu_ps (p, v); }
@@ -36,6 +43,13 @@ struct Fma4
     static reg fmadd (reg a, reg b, reg c) { return _mm_fmadd_ps (a, b, c); }
     static reg add (reg a, reg b) { return _mm_add_ps (a, b); }
     static reg mul (reg a, reg b) { return _mm_mul_ps (a, b); }
+    // Hides the pointer from the optimiser, so that broadcasts are not hoisted across row blocks
+    // and spilled: with few registers, loading them again is cheaper.
+    static const float* opaque (const float* p)
+    {
+        asm("" : "+r"(p));
+        return p;
+    }
     static reg max (reg a, reg b) { return _mm_max_ps (a, b); }
 };
 
