@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 // Hostile and broken model files: each must end in a clear exception, never a crash, an
 // out-of-bounds read or a hang. This program also runs under the sanitizers.
 namespace
@@ -148,7 +150,7 @@ TEST (ModelFileErrors, LayerArraySizes)
               "runtime_error", "'channels' is out of the 32-bit integer range: 4294967300" },
             { "dilation beyond int", layer ([] (json& l) { l["dilations"][0] = 3000000000ULL; }), "runtime_error",
               "'dilations' entry is out of the 32-bit integer range: 3000000000" },
-            { "kernel size NaN-free huge float", layer ([] (json& l) { l["kernel_size"] = -1e300; }), "runtime_error",
+            { "kernel size a huge negative float", layer ([] (json& l) { l["kernel_size"] = -1e300; }), "runtime_error",
               "'kernel_size' is out of the 32-bit integer range: -1e+300" },
             { "missing input_size", layer ([] (json& l) { l.erase ("input_size"); }), "json", nullptr },
             { "layer array not an object", [] (json& d) { d["config"]["layers"][0] = 3; }, "json", nullptr },
