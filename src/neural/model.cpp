@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace neural
 {
@@ -30,10 +31,33 @@ public:
     LoadDepthGuard& operator= (const LoadDepthGuard&) = delete;
 };
 
+// Copying a JSON value recurses once per level, so a file of a few hundred thousand nested
+// brackets would overflow the stack; real model files nest a few dozen levels at most.
+constexpr int kMaxJsonDepth = 256;
+
+void require_bounded_depth (const nlohmann::json& document)
+{
+    std::vector<std::pair<const nlohmann::json*, int>> pending { { &document, 1 } };
+    while (! pending.empty())
+    {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (! value->is_structured())
+            continue;
+        if (depth > kMaxJsonDepth)
+            throw std::runtime_error ("Corrupted model file: JSON nests more than " + std::to_string (kMaxJsonDepth)
+                                      + " levels deep.");
+        for (const auto& child : *value)
+            if (child.is_structured())
+                pending.emplace_back (&child, depth + 1);
+    }
+}
+
 void require_top_level (const nlohmann::json& document)
 {
     if (! document.is_object())
         throw std::runtime_error ("Corrupted model file: the top level is not a JSON object.");
+    require_bounded_depth (document);
     for (const char* key : { "version", "architecture", "config" })
         if (! document.contains (key))
             throw std::runtime_error (std::string ("Corrupted model file is missing '") + key + "'.");
@@ -64,7 +88,7 @@ std::vector<float> GetWeights (const nlohmann::json& document)
     std::vector<float> weights;
     weights.reserve (list.size());
     for (size_t i = 0; i < list.size(); ++i)
-        weights.push_back (json_read::as_float (list[i], "weight " + std::to_string (i)));
+        weights.push_back (json_read::as_float (list[i], "Corrupted model file: weight " + std::to_string (i)));
     return weights;
 }
 

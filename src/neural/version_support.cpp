@@ -2,7 +2,11 @@
 
 #include <iostream>
 #include <mutex>
+// GCC 12 reports false maybe-uninitialized warnings inside <regex> when built with the sanitizers.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <stdexcept>
 #include <vector>
 
