@@ -31,7 +31,8 @@ void playConfiguration (benchmark::State& state, const Settings& settings)
     for (int i = 0; i < source.getNumSamples(); ++i)
     {
         const auto t = i / sampleRate;
-        const auto pluck = static_cast<float> (0.5 * std::exp (-3.0 * t) * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
+        const auto pluck = static_cast<float> (0.5 * std::exp (-3.0 * t)
+                                               * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
         for (int ch = 0; ch < 2; ++ch)
             source.setSample (ch, i, pluck + 0.001f * (random.nextFloat() - 0.5f));
     }
@@ -49,13 +50,14 @@ void playConfiguration (benchmark::State& state, const Settings& settings)
     }
 
     // As a rate over CPU time: seconds of audio per second of processing.
-    state.counters["realtime_factor"] =
-        benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] = benchmark::Counter (
+        static_cast<double> (state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
     processor.releaseResources();
 }
 
-const Settings allBypassed { { "bypass", 1.0f }, { "ampbypass", 1.0f }, { "pedalbypass", 1.0f },
-                             { "fxbypass", 1.0f }, { "gatebypass", 1.0f } };
+const Settings allBypassed {
+    { "bypass", 1.0f }, { "ampbypass", 1.0f }, { "pedalbypass", 1.0f }, { "fxbypass", 1.0f }, { "gatebypass", 1.0f }
+};
 const Settings defaultPreset {};
 } // namespace
 

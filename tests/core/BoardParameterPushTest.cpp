@@ -46,9 +46,9 @@ TEST_F (BoardPush, PedalsPlayWhenSwitchedOnAndInTheChain)
         std::array<bool, 10> playing;
     };
     const Case cases[] {
-        { 801, { true, true, true, false } },  // fields 1, 2, 3, 0
-        { 4369, { true } },                    // pedal 1 in every slot is still one pedal
-        { 240, {} },                           // a field of 15 is an empty slot
+        { 801, { true, true, true, false } }, // fields 1, 2, 3, 0
+        { 4369, { true } },                   // pedal 1 in every slot is still one pedal
+        { 240, {} },                          // a field of 15 is an empty slot
         { 0x9A58, { false, false, false, false, true, false, false, true, true, true } },
     };
     for (const auto* id : { "p1On", "p2On", "p3On", "p5On", "zivIrodOn", "p9On", "p10On" })
@@ -173,10 +173,8 @@ TEST_F (BoardPush, TempoComesFromTheHostWithinLimits)
     };
     const Case cases[] {
         { std::nullopt, 120.0, 120.0 }, // no tempo: the last one stays
-        { 90.0, 90.0, 90.0 },
-        { 10.0, 10.0, 20.0 },
-        { 500.0, 500.0, 400.0 },
-        { 0.5, 500.0, 400.0 }, // 1 bpm or less is no tempo
+        { 90.0, 90.0, 90.0 },           { 10.0, 10.0, 20.0 },
+        { 500.0, 500.0, 400.0 },        { 0.5, 500.0, 400.0 }, // 1 bpm or less is no tempo
     };
     for (const auto& c : cases)
     {

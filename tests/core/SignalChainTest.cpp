@@ -179,14 +179,18 @@ TEST (SignalChain, BoardGateFollowsTheGateAndThePedals)
         bool active;
     };
     const Case cases[] {
-        { "gate -30 dB, pedal 1 playing", { { "gate", -30.0f }, { "gatebypass", 0.0f }, { "p1On", 1.0f } },
-          std::pow (10.0f, -1.5f), true },
+        { "gate -30 dB, pedal 1 playing",
+          { { "gate", -30.0f }, { "gatebypass", 0.0f }, { "p1On", 1.0f } },
+          std::pow (10.0f, -1.5f),
+          true },
         { "gate at 0 dB", { { "gate", 0.0f }, { "gatebypass", 0.0f }, { "p1On", 1.0f } }, 1.0f, true },
         { "gate -100 dB", { { "gate", -100.0f }, { "gatebypass", 0.0f }, { "p1On", 1.0f } }, 0.00001f, true },
         { "no pedal playing", { { "gatebypass", 0.0f } }, std::pow (10.0f, -66.6f / 20.0f), false },
         { "gate bypassed", { { "gatebypass", 1.0f }, { "p1On", 1.0f } }, std::pow (10.0f, -66.6f / 20.0f), false },
-        { "pedal bypass", { { "gatebypass", 0.0f }, { "p1On", 1.0f }, { "pedalbypass", 1.0f } },
-          std::pow (10.0f, -66.6f / 20.0f), false },
+        { "pedal bypass",
+          { { "gatebypass", 0.0f }, { "p1On", 1.0f }, { "pedalbypass", 1.0f } },
+          std::pow (10.0f, -66.6f / 20.0f),
+          false },
     };
     for (const auto& c : cases)
     {

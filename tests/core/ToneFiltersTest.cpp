@@ -176,9 +176,8 @@ TEST (VoicingFilters, RateIndexIsTheNearestTableRate)
         double rate;
         int index;
     };
-    const Case cases[] { { 8000, 0 },      { 44100, 0 },  { 46000, 0 }, { 46050, 0 },  { 46500, 1 },
-                         { 48000, 1 },     { 90000, 2 },  { 92100, 2 }, { 100000, 3 }, { 176400, 4 },
-                         { 192000, 5 },    { 384000, 5 } };
+    const Case cases[] { { 8000, 0 },  { 44100, 0 }, { 46000, 0 },  { 46050, 0 },  { 46500, 1 },  { 48000, 1 },
+                         { 90000, 2 }, { 92100, 2 }, { 100000, 3 }, { 176400, 4 }, { 192000, 5 }, { 384000, 5 } };
     for (const auto& c : cases)
         EXPECT_EQ (VoicingFilters::rateIndexFor (c.rate), c.index) << c.rate;
 }
@@ -191,17 +190,39 @@ TEST (VoicingFilters, TableHoldsTheMeasuredRowsAndStaysInRange)
         std::array<float, kVoicingSectionCount> gains;
     };
     const Row rows[] {
-        { 1, 0, 1, { 1.132f, 0.244f, -7.601f, -5.227f, -6.405f, -4.314f, -3.957f, -4.634f, -1.435f, 3.803f, 2.065f, 9.621f, 19.2f } },
-        { 1, 0, 5, { -1.198f, -0.818f, -8.742f, -6.186f, -7.7f, -5.207f, -5.071f, -5.445f, -2.011f, 3.987f, 2.122f, 10.3f, 25.801f } },
-        { 1, 0, 9, { 0.409f, 1.179f, -7.306f, -4.33f, -6.137f, -3.442f, -3.215f, -2.751f, -0.538f, 2.946f, 3.325f, 7.323f, 13.512f } },
-        { 1, 3, 1, { 9.253f, 4.769f, -5.435f, -3.045f, -5.391f, -3.471f, -3.602f, -4.828f, -4.228f, -1.709f, -1.232f, 2.006f, 6.758f } },
-        { 5, 0, 1, { 1.181f, 0.273f, -7.576f, -5.202f, -6.376f, -4.287f, -3.899f, -4.614f, -1.259f, 3.571f, -0.448f, 8.547f, 21.659f } },
+        { 1,
+          0,
+          1,
+          { 1.132f, 0.244f, -7.601f, -5.227f, -6.405f, -4.314f, -3.957f, -4.634f, -1.435f, 3.803f, 2.065f, 9.621f,
+            19.2f } },
+        { 1,
+          0,
+          5,
+          { -1.198f, -0.818f, -8.742f, -6.186f, -7.7f, -5.207f, -5.071f, -5.445f, -2.011f, 3.987f, 2.122f, 10.3f,
+            25.801f } },
+        { 1,
+          0,
+          9,
+          { 0.409f, 1.179f, -7.306f, -4.33f, -6.137f, -3.442f, -3.215f, -2.751f, -0.538f, 2.946f, 3.325f, 7.323f,
+            13.512f } },
+        { 1,
+          3,
+          1,
+          { 9.253f, 4.769f, -5.435f, -3.045f, -5.391f, -3.471f, -3.602f, -4.828f, -4.228f, -1.709f, -1.232f, 2.006f,
+            6.758f } },
+        { 5,
+          0,
+          1,
+          { 1.181f, 0.273f, -7.576f, -5.202f, -6.376f, -4.287f, -3.899f, -4.614f, -1.259f, 3.571f, -0.448f, 8.547f,
+            21.659f } },
     };
     for (const auto& row : rows)
         for (int s = 0; s < kVoicingSectionCount; ++s)
-            EXPECT_NEAR (kVoicingGainDb[static_cast<size_t> (voicingGainIndex (row.rate, row.variant, row.position - 1, s))],
-                         row.gains[static_cast<size_t> (s)], 1e-4f)
-                << "rate " << row.rate << " variant " << row.variant << " position " << row.position << " section " << s;
+            EXPECT_NEAR (
+                kVoicingGainDb[static_cast<size_t> (voicingGainIndex (row.rate, row.variant, row.position - 1, s))],
+                row.gains[static_cast<size_t> (s)], 1e-4f)
+                << "rate " << row.rate << " variant " << row.variant << " position " << row.position << " section "
+                << s;
 
     const auto [low, high] = std::minmax_element (kVoicingGainDb.begin(), kVoicingGainDb.end());
     EXPECT_GE (*low, -9.435f);
@@ -217,7 +238,7 @@ TEST (VoicingFilters, DesignsFollowTheTableBetweenPositions)
         const auto& section = kVoicingSections[static_cast<size_t> (s)];
         const auto kind = section.kind == VoicingSection::lowShelf    ? Kind::lowShelf
                           : section.kind == VoicingSection::highShelf ? Kind::highShelf
-                                                                       : Kind::peak;
+                                                                      : Kind::peak;
         return Design { kind, std::min<double> (section.frequency, 0.45 * fs), section.q, gainDb };
     };
 

@@ -177,7 +177,8 @@ TEST_F (Render, SinePlaysAtTheOutputGain)
     const float gain = std::pow (10.0f, 4.667f / 20.0f);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < in.getNumSamples(); ++i)
-            ASSERT_NEAR (out.getSample (ch, i), gain * in.getSample (ch, i), 1e-5f) << "channel " << ch << " sample " << i;
+            ASSERT_NEAR (out.getSample (ch, i), gain * in.getSample (ch, i), 1e-5f)
+                << "channel " << ch << " sample " << i;
 }
 
 TEST_F (Render, RefusesBadInvocationsWithAMessage)

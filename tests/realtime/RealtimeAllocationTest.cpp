@@ -114,7 +114,8 @@ kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario&
         const int n = juce::jmin (blockLength (random), totalSamples - done);
         for (int i = 0; i < n; ++i)
         {
-            const float pluck = 0.4f * static_cast<float> (std::sin (phase)) * std::exp (-0.00005f * ((done + i) % 40000));
+            const float pluck =
+                0.4f * static_cast<float> (std::sin (phase)) * std::exp (-0.00005f * ((done + i) % 40000));
             phase += 2.0 * juce::MathConstants<double>::pi * 196.0 / scenario.rate;
             buffer.setSample (0, i, pluck + noise (random));
             buffer.setSample (1, i, 0.7f * pluck + noise (random));
@@ -161,7 +162,7 @@ kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario&
 // Keeps the compiler from leaving out an allocation it can see is unused.
 void keep (const void* p)
 {
-    asm volatile ("" : : "r"(p) : "memory");
+    asm volatile("" : : "r"(p) : "memory");
 }
 
 TEST (RealtimeAllocation, CounterSeesOperatorNewAndTheFrameworksHeapBlocks)
