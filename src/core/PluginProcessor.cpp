@@ -220,6 +220,11 @@ void KAVAMPAudioProcessor::updateVoicingFilters (std::uint64_t variant, float po
     voicingFilters.update (sampleRate, variant, position, force);
 }
 
+void KAVAMPAudioProcessor::updateGateTriggerParamsIfNeeded (float thresholdDb) noexcept
+{
+    noiseGate.updateTriggerParamsIfNeeded (thresholdDb, sampleRate);
+}
+
 bool KAVAMPAudioProcessor::isStereoParamOn() const noexcept
 {
     const auto* in = getBus (true, 0);
@@ -319,7 +324,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     // The gate's bypass counts as on from 0.5.
     if (gateBypass < 0.5f)
     {
-        noiseGate.updateTriggerParamsIfNeeded (gateDb, sampleRate);
+        updateGateTriggerParamsIfNeeded (gateDb);
         noiseGate.process (span, numIn, n);
     }
 

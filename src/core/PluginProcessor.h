@@ -80,6 +80,9 @@ public:
                           float depth) noexcept;
     void updateVoicingFilters (std::uint64_t variant, float position, bool force) noexcept;
 
+    // Gives the noise gate's trigger the "gate" threshold when it or the sample rate moved.
+    void updateGateTriggerParamsIfNeeded (float thresholdDb) noexcept;
+
     //==============================================================================
     // Readings shared with the editor; plain atomics, written on the audio thread.
     std::atomic<float> detectedFrequency { 0.0f };
