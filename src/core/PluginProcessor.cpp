@@ -55,6 +55,9 @@ constexpr const char* pedalControlIds[grisal::dsp::PedalBoard::numPedals][8] {
     { "p10On", "p10Level", "p10Intensity", "p10Depth", "p10Rate", nullptr, "p10Vibrato", "p10High" },
 };
 
+// The parameters whose changes rebuild the amp model window.
+constexpr const char* ampListenedIds[] { "ampProfile", "ampBank", "ampBoost", "stereo" };
+
 bool isMonoOrStereo (const juce::AudioChannelSet& set)
 {
     return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
@@ -75,9 +78,19 @@ KAVAMPAudioProcessor::KAVAMPAudioProcessor()
 
     bindRawValues();
     transposer = std::make_unique<dunmor::pitch::Transpose>();
+
+    ampModelAssets = [] (const juce::String&) -> std::unique_ptr<juce::InputStream> { return nullptr; };
+    for (const auto* id : ampListenedIds)
+        parameters.addParameterListener (id, this);
 }
 
-KAVAMPAudioProcessor::~KAVAMPAudioProcessor() = default;
+KAVAMPAudioProcessor::~KAVAMPAudioProcessor()
+{
+    stopTimer();
+    for (const auto* id : ampListenedIds)
+        parameters.removeParameterListener (id, this);
+    cancelPendingUpdate();
+}
 
 void KAVAMPAudioProcessor::bindRawValues()
 {
@@ -141,6 +154,7 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     const float position = juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile));
     requestedBank = isOn (core.ampBank);
     requestedBoost = isOn (core.ampBoost);
+    prepareAmpStage (position);
 
     // Denormals cost far more than they are worth in the filters; the audio thread sets this
     // again for every span.
@@ -164,6 +178,7 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
 void KAVAMPAudioProcessor::releaseResources()
 {
+    releaseAmpStage();
     resetPedalsAndEffects();
 }
 
@@ -291,9 +306,18 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
         return;
     }
 
-    // Without an active amp window the span plays at the requested gain and variant.
-    const float e = juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile));
-    const int variant = (isOn (core.ampBank) ? 1 : 0) + (isOn (core.ampBoost) ? 2 : 0);
+    // While the models are bypassed a new window can be taken at once, without a crossfade.
+    const float x = juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile));
+    syncPublishedAmpWindow (x, pluginBypass || isOn (core.ampbypass) || tunerOn);
+
+    // With a window the gain stays within its positions and the variant is the window's;
+    // without one the span plays at the requested gain and variant.
+    const auto* window = ampStage.adoption.active();
+    const float e = window != nullptr ? juce::jlimit (static_cast<float> (window->slots.front().position),
+                                                      static_cast<float> (window->slots.back().position), x)
+                                      : x;
+    const int variant = window != nullptr ? window->variant()
+                                          : (isOn (core.ampBank) ? 1 : 0) + (isOn (core.ampBoost) ? 2 : 0);
 
     const float inputGain = inputGainCache.gainFor (valueOf (core.input));
     const float outputGain = outputGainCache.gainFor (valueOf (core.output) + outputOffsetDb);
@@ -304,6 +328,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     if (tunerOn)
     {
         runTunerPath (span, n, c, numIn);
+        markActiveAmpWindowCompleted();
         return;
     }
     tuner.stop();
@@ -333,6 +358,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
         if (numIn == 1 && c >= 2 && n >= 1)
             span.copyFrom (1, 0, span, 0, 0, n);
         updateOutputMeters (span, n, c);
+        markActiveAmpWindowCompleted();
         return;
     }
 
@@ -340,7 +366,10 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
 
     bool spread = numIn == 1 && c >= 2;
     if (! isOn (core.ampbypass) && hasActiveAmpWindow())
-        processAmpSection (span, n, c, numIn, e, variant, isStereoParamOn() && c >= 2 && numIn != 1, spread);
+        processAmpSection (span, n, c, numIn, e, variant, ampStage.canPlayTrueStereo (isStereoParamOn(), c, numIn),
+                           spread);
+    else
+        ampStage.clearAlignment();
 
     // The cabinet plays here; until it does, the signal passes unconvolved and in mono when the
     // chain carries one signal.
@@ -376,6 +405,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     currentOutputGain = outputGain;
 
     updateOutputMeters (span, n, c);
+    markActiveAmpWindowCompleted();
 }
 
 void KAVAMPAudioProcessor::runTunerPath (juce::AudioBuffer<float>& span, int n, int c, int numIn) noexcept
@@ -435,7 +465,8 @@ void KAVAMPAudioProcessor::processAmpSection (juce::AudioBuffer<float>& span, in
     const bool boostOn = variant == 3;
     const bool boosted = boost.processBeforeAmp (span, n, numIn, boostOn, trueStereo);
 
-    // The amp models play here; in mono they leave one signal in every channel.
+    // In mono the models leave one signal in every channel.
+    ampStage.processModels (span, n, numIn, e, trueStereo);
     spread = ! trueStereo;
 
     if (boosted)
@@ -468,6 +499,8 @@ void KAVAMPAudioProcessor::processAmpSection (juce::AudioBuffer<float>& span, in
         isOn (core.irenable) ? toneFilters.compensationWithCabinet() : toneFilters.compensationWithoutCabinet();
     applyGainRamp (span, spread ? 1 : c, n, toneFilters.currentCompensation, compensation);
     toneFilters.currentCompensation = compensation;
+
+    ampStage.processLevelAndCrossfade (span, n, spread ? 1 : c, e, juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile)));
 }
 
 void KAVAMPAudioProcessor::updateInputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept

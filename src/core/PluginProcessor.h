@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/AmpModelLoader.h"
+#include "core/AmpStage.h"
+#include "core/AmpWindowStore.h"
 #include "core/BoardParameterPush.h"
 #include "core/BoostSection.h"
 #include "core/CabMicResponse.h"
@@ -21,11 +24,20 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 // The plug-in's audio processor: one per plug-in slot in the host.
-class KAVAMPAudioProcessor : public juce::AudioProcessor
+class KAVAMPAudioProcessor : public juce::AudioProcessor,
+                             public juce::AudioProcessorValueTreeState::Listener,
+                             public juce::AsyncUpdater,
+                             public juce::Timer
 {
 public:
+    using AmpModelSlot = ::AmpModelSlot;
+    using AmpModelWindow = ::AmpModelWindow;
+    using RetiredAmpWindow = ::RetiredAmpWindow;
+    using NamRateIsland = ::NamRateIsland;
+
     using RawValue = std::atomic<float>;
 
     KAVAMPAudioProcessor();
@@ -82,6 +94,27 @@ public:
 
     // Gives the noise gate's trigger the "gate" threshold when it or the sample rate moved.
     void updateGateTriggerParamsIfNeeded (float thresholdDb) noexcept;
+
+    //==============================================================================
+    // Amp model windows (PluginProcessorAmp.cpp). Built on the message thread (and by
+    // preparation), published to the audio thread, reclaimed by the 25 ms timer.
+    std::shared_ptr<AmpModelWindow> buildAmpModelWindow (int centre, bool bank, bool boost, bool loadRight,
+                                                         const std::shared_ptr<const AmpModelWindow>& previous);
+    void publishAmpModelWindow (std::shared_ptr<AmpModelWindow> window);
+    void reclaimRetiredAmpWindows();
+    void ensureRightModelsLoaded();
+    void setAmpChannelBEnabled (bool enabled);
+    void setAmpBoostEnabled (bool enabled);
+
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+    void timerCallback() override;
+
+    // Where the model files come from; the shipped asset archive unless replaced before preparation.
+    ampModelLoading::AssetOpener ampModelAssets;
+
+    AmpWindowStore ampWindows;
+    AmpStage ampStage;
 
     //==============================================================================
     // Readings shared with the editor; plain atomics, written on the audio thread.
@@ -218,9 +251,20 @@ private:
     void updateInputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept;
     void updateOutputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept;
 
-    // Amp model windows are built and adopted by the amp stage; until one is active the chain
-    // takes the amp-bypass path.
-    bool hasActiveAmpWindow() const noexcept { return false; }
+    bool hasActiveAmpWindow() const noexcept { return ampStage.adoption.active() != nullptr; }
+
+    // Preparation's part of the amp stage: islands, latency, the first window.
+    void prepareAmpStage (float gainValue);
+    void releaseAmpStage();
+    void syncPublishedAmpWindow (float gainValue, bool immediate) noexcept;
+    void markActiveAmpWindowCompleted() noexcept;
+
+    // Preparation and window building never overlap: the activation registry they both use has
+    // no lock of its own.
+    std::mutex ampBuildMutex;
+    std::atomic<bool> ampUpdateRequested { false };
+    std::atomic<bool> stereoUpdateRequested { false };
+    std::atomic<int> lastGainPosition { 1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KAVAMPAudioProcessor)
 };
