@@ -1,8 +1,7 @@
 #include "core/PluginProcessor.h"
 
 #include "core/StateTree.h"
-
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "core/StateXml.h"
 
 namespace
 {
@@ -11,27 +10,6 @@ const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 const juce::Identifier mappingsType { "MidiMappings" };
 const juce::Identifier irPathProperty { "customIrPath" };
-
-// The framework's wrapping of a state: this number, the length of the XML text, the text.
-constexpr juce::uint32 xmlBlobMagic = 0x21324356;
-
-// A blob shorter than its length field says is cut off: refused whole, because a cut inside
-// the root element's attributes would still parse as a state without parameters.
-std::unique_ptr<juce::XmlElement> xmlFromBlob (const void* data, int size)
-{
-    if (data == nullptr || size < 8 || juce::ByteOrder::littleEndianInt (data) != xmlBlobMagic)
-        return {};
-    const auto length = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
-    if (length == 0 || length > static_cast<juce::uint32> (size - 8))
-        return {};
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, static_cast<int> (length));
-
-    // Our states never carry a document type; the framework's parser expands the entities of
-    // one without limit, and one that refers to itself exhausts the stack.
-    if (text.containsIgnoreCase ("<!DOCTYPE"))
-        return {};
-    return juce::parseXML (text);
-}
 
 // Anything but a finite number loads as the parameter's default; numbers are clamped to the range.
 void sanitiseValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
@@ -81,7 +59,7 @@ void KAVAMPAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void KAVAMPAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = xmlFromBlob (data, sizeInBytes);
+    const auto xml = kavamp::state::xmlFromBlob (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
         return;
     auto state = juce::ValueTree::fromXml (*xml);
@@ -117,32 +95,4 @@ void KAVAMPAudioProcessor::setStateInformation (const void* data, int sizeInByte
         std::atomic_store (&userConvolver, std::shared_ptr<juce::dsp::Convolution>());
     }
     userIrPath = path;
-}
-
-bool KAVAMPAudioProcessor::loadCustomIrFile (const juce::File& file)
-{
-    if (! file.existsAsFile())
-        return false;
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
-    if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1)
-        return false;
-
-    const juce::ScopedLock lock (cabLock);
-    userIrPath = file.getFullPathName();
-    return true;
-}
-
-void KAVAMPAudioProcessor::setAmpChannelBEnabled (bool enabled) noexcept
-{
-    requestedBank = enabled;
-    ampUpdatePending.store (true);
-}
-
-void KAVAMPAudioProcessor::setAmpBoostEnabled (bool enabled) noexcept
-{
-    requestedBoost = enabled;
-    ampUpdatePending.store (true);
 }

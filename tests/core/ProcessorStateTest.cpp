@@ -158,6 +158,10 @@ TEST (ProcessorState, RoundTripIntoAnInstanceSetElsewhereGivesTheSameState)
     learn (first, "bypass", true, juce::MidiMessage::controllerEvent (2, 64, 127));
     learn (first, "midiBlock3Switch1", true, juce::MidiMessage::noteOn (10, 60, 0.5f));
     learn (first, "gate", false, juce::MidiMessage::noteOn (16, 127, 1.0f));
+    // Texts with every character the XML writer has to escape.
+    const auto oddText = juce::String::fromUTF8 ("Tone <A> & \"B\" 'C'\n\xc3\x9c");
+    first.parameters.state.setProperty ("kavampCurrentPresetName", oddText, nullptr);
+    first.userIrPath = "/no such folder/" + oddText + ".wav";
     const auto saved = save (first);
 
     KAVAMPAudioProcessor second;
@@ -176,6 +180,8 @@ TEST (ProcessorState, RoundTripIntoAnInstanceSetElsewhereGivesTheSameState)
     EXPECT_EQ (bindings (*actual), bindings (*expected));
     EXPECT_EQ (bindings (*actual).size(), 4u);
     EXPECT_EQ (actual->getNumChildElements(), expected->getNumChildElements());
+    EXPECT_EQ (actual->getStringAttribute ("kavampCurrentPresetName"), oddText);
+    EXPECT_EQ (actual->getStringAttribute ("customIrPath"), first.userIrPath);
 
     for (auto* p : rangedParameters (first))
         EXPECT_EQ (second.parameters.getParameter (p->getParameterID())->getValue(), p->getValue())
@@ -316,6 +322,11 @@ TEST (ProcessorState, RefusedBlobsLeaveEverythingAsItWas)
     // An entity that expands into itself would recurse until the stack runs out.
     blobs.emplace_back ("recursive entity", frame ("<?xml version=\"1.0\"?><!DOCTYPE PARAMS [<!ENTITY a \"&xa;\">]>"
                                                    "<PARAMS x=\"&a;\"><PARAM id=\"input\" value=\"1\"/></PARAMS>"));
+    // Markup the framework's parser reads but our states never hold.
+    blobs.emplace_back ("comment", frame ("<PARAMS><!-- --><PARAM id=\"input\" value=\"1\"/></PARAMS>"));
+    blobs.emplace_back ("nested deeper than any state",
+                        frame ("<PARAMS>" + juce::String::repeatedString ("<a>", 100)
+                               + juce::String::repeatedString ("</a>", 100) + "</PARAMS>"));
 
     processor.inputLearn.prepare (48000.0);
     const int token = processor.inputLearn.start();
