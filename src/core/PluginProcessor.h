@@ -8,6 +8,7 @@
 #include "core/CabMicResponse.h"
 #include "core/DecibelGainCache.h"
 #include "core/ExpansionParameters.h"
+#include "core/InputLearn.h"
 #include "core/MidiControlMap.h"
 #include "core/NoiseGate.h"
 #include "core/ToneFilters.h"
@@ -19,6 +20,7 @@
 #include "pitch/Transpose.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
@@ -72,6 +74,18 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // Repairs of states written before later parameters existed; the preset loader runs them too.
+    static void ensurePedalSlotsInState (juce::ValueTree& state);
+    static void ensureFxModeInState (juce::ValueTree& state);
+
+    // Message thread: takes a readable audio file as the user impulse response and stores its
+    // path; false (and nothing changed) when the file is missing or not audio.
+    bool loadCustomIrFile (const juce::File& file);
+
+    // Any thread: the bank and boost the next amp window is built for; flags the rebuild.
+    void setAmpChannelBEnabled (bool enabled) noexcept;
+    void setAmpBoostEnabled (bool enabled) noexcept;
+
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -103,8 +117,6 @@ public:
     void publishAmpModelWindow (std::shared_ptr<AmpModelWindow> window);
     void reclaimRetiredAmpWindows();
     void ensureRightModelsLoaded();
-    void setAmpChannelBEnabled (bool enabled);
-    void setAmpBoostEnabled (bool enabled);
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
@@ -144,6 +156,7 @@ public:
 
     std::atomic<double> hostTempo { 120.0 };
     std::atomic<float> tempoReadout { 120.0f };
+    std::atomic<bool> ampUpdatePending { false };
 
     juce::AudioProcessorValueTreeState parameters;
 
@@ -205,6 +218,8 @@ public:
     };
     EffectValues effects;
 
+    zorvamp::InputLearn inputLearn;
+
     float currentInputGain = 1.0f;
     float currentPreGain = 1.0f;
     float currentOutputGain = 1.0f;
@@ -221,6 +236,15 @@ public:
     bool requestedBoost = false;
 
     zorvamp::CabMicResponse cabMicResponse;
+
+    // Guards the user impulse response and its path.
+    juce::CriticalSection cabLock;
+
+    juce::AudioBuffer<float> userIrBuffer;
+    double userIrSampleRate = 48000.0;
+    // Crosses threads only through std::atomic_load / std::atomic_store.
+    std::shared_ptr<juce::dsp::Convolution> userConvolver;
+    juce::String userIrPath;
 
     double sampleRate = 44100.0;
     int blockSize = 512;
@@ -262,7 +286,6 @@ private:
     // Preparation and window building never overlap: the activation registry they both use has
     // no lock of its own.
     std::mutex ampBuildMutex;
-    std::atomic<bool> ampUpdateRequested { false };
     std::atomic<bool> stereoUpdateRequested { false };
     std::atomic<int> lastGainPosition { 1 };
 

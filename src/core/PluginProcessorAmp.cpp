@@ -39,11 +39,11 @@ void KAVAMPAudioProcessor::parameterChanged (const juce::String& parameterID, fl
     {
         if (lastGainPosition.exchange (ampWindowCenterForValue (newValue)) == ampWindowCenterForValue (newValue))
             return;
-        ampUpdateRequested = true;
+        ampUpdatePending = true;
     }
     else if (parameterID == "ampBank" || parameterID == "ampBoost")
     {
-        ampUpdateRequested = true;
+        ampUpdatePending = true;
     }
     else if (parameterID == "stereo")
     {
@@ -56,25 +56,11 @@ void KAVAMPAudioProcessor::parameterChanged (const juce::String& parameterID, fl
     triggerAsyncUpdate();
 }
 
-void KAVAMPAudioProcessor::setAmpChannelBEnabled (bool enabled)
-{
-    requestedBank = enabled;
-    ampUpdateRequested = true;
-    triggerAsyncUpdate();
-}
-
-void KAVAMPAudioProcessor::setAmpBoostEnabled (bool enabled)
-{
-    requestedBoost = enabled;
-    ampUpdateRequested = true;
-    triggerAsyncUpdate();
-}
-
 void KAVAMPAudioProcessor::handleAsyncUpdate()
 {
     const std::lock_guard<std::mutex> lock (ampBuildMutex);
 
-    if (ampUpdateRequested.exchange (false))
+    if (ampUpdatePending.exchange (false))
     {
         const bool bank = isOn (core.ampBank);
         const bool boost = isOn (core.ampBoost);
