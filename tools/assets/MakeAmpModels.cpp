@@ -26,10 +26,10 @@
 //                                         sets the output level.
 //
 // Output levels are calibrated on guitar-like material (noise-excited plucks and picked tones of
-// decaying partials) at the input level of the recipe: the
-// output of gain position p of variant v (bank + 2 x boost) is set so that adding the
-// processor's reference-match gain for that position plays it at the matched level. Positions
-// that the processor delays by one sample to align neighbours get their head one sample early.
+// decaying partials) at the input level of the recipe: the output of gain position p of variant
+// v (bank + 2 x boost) is set so that adding the processor's reference-match gain for that
+// position plays it at the matched level. Positions that the processor delays by one sample to
+// align neighbours get their head one sample early.
 //
 // Usage: kav_make_amp_models <recipe.json> <output folder>
 #include <nlohmann/json.hpp>

@@ -191,8 +191,10 @@ std::string wavFile (const std::vector<double>& left, const std::vector<double>&
     for (uint32_t i = 0; i < frames; ++i)
         for (const auto* channel : { &left, &right })
         {
-            const double scaled = std::round ((*channel)[i] * 8388607.0);
-            const auto sample = static_cast<int32_t> (std::clamp (scaled, -8388608.0, 8388607.0));
+            // A clipped response would no longer be the designed curve.
+            if (std::abs ((*channel)[i]) > 1.0)
+                throw std::runtime_error ("a response exceeds full scale");
+            const auto sample = static_cast<int32_t> (std::round ((*channel)[i] * 8388607.0));
             const auto bits = static_cast<uint32_t> (sample);
             for (int b = 0; b < 3; ++b)
                 out.push_back (static_cast<char> ((bits >> (8 * b)) & 0xff));
