@@ -5,8 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace
 {
+// The framework's block comparison hands null pointers of empty blocks to memcmp.
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
 struct Entry
 {
     juce::String path;
@@ -36,7 +44,7 @@ juce::MemoryBlock zipOf (const std::vector<Entry>& entries, int compression = 9)
 {
     juce::ZipFile::Builder builder;
     for (const auto& e : entries)
-        builder.addEntry (new juce::MemoryInputStream (e.content, true), compression, e.path, juce::Time (2020, 0, 1, 0, 0));
+        builder.addEntry (new juce::MemoryInputStream (e.content.getData(), e.content.getSize(), false), compression, e.path, juce::Time (2020, 0, 1, 0, 0));
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
@@ -61,6 +69,9 @@ private:
 
 AssetArchive archiveOver (const juce::MemoryBlock& bytes)
 {
+    // An empty block is not copied: the framework's copy hands its null data to memcpy.
+    if (bytes.isEmpty())
+        return AssetArchive (std::make_unique<juce::MemoryInputStream> (nullptr, 0, false));
     return AssetArchive (std::make_unique<juce::MemoryInputStream> (bytes, true));
 }
 } // namespace
@@ -72,7 +83,7 @@ TEST (AssetArchive, ServesEntriesExactlyByPath)
     for (const auto& e : entries)
     {
         EXPECT_TRUE (archive.contains (e.path)) << e.path;
-        EXPECT_EQ (archive.get (e.path), e.content) << e.path;
+        EXPECT_TRUE (sameBytes (archive.get (e.path), e.content)) << e.path;
     }
 
     // Case-sensitive: a path differing only in case is another path, and it stays missing.

@@ -11,6 +11,12 @@
 
 namespace
 {
+// The framework's block comparison hands null pointers of empty blocks to memcmp.
+bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
+{
+    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
+}
+
 const juce::File shippedArchive { KAV_TEST_ARCHIVE };
 
 juce::String resourceNameOf (const juce::String& fileName)
@@ -46,7 +52,7 @@ juce::MemoryBlock zipOf (const std::vector<std::pair<juce::String, juce::MemoryB
 {
     juce::ZipFile::Builder builder;
     for (const auto& [path, content] : entries)
-        builder.addEntry (new juce::MemoryInputStream (content, true), 9, path, juce::Time (2020, 0, 1, 0, 0));
+        builder.addEntry (new juce::MemoryInputStream (content.getData(), content.getSize(), false), 9, path, juce::Time (2020, 0, 1, 0, 0));
     juce::MemoryOutputStream out;
     builder.writeToStream (out, nullptr);
     return out.getMemoryBlock();
@@ -149,7 +155,7 @@ TEST (NamedResources, AssetStreamsFollowTheNamingRules)
         ASSERT_NE (stream, nullptr) << c.asset;
         const auto& block = served.archive->get (c.entry);
         EXPECT_EQ (stream->getTotalLength(), static_cast<juce::int64> (block.getSize())) << c.asset;
-        EXPECT_EQ (readAll (*stream), block) << c.asset;
+        EXPECT_TRUE (sameBytes (readAll (*stream), block)) << c.asset;
         char more = 0;
         EXPECT_EQ (stream->read (&more, 1), 0) << c.asset;
     }
