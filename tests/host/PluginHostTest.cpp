@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -81,6 +82,21 @@ TEST_F (LoadedPlugin, ExposesTheParametersInHostOrderPlusBypass)
 
     // The framework's VST3 layer adds 16 channels x 130 MIDI controller parameters for a plug-in taking MIDI.
     EXPECT_EQ (hosted->instance().getParameters().size(), 144 + 2080);
+}
+
+// The module finds the archive two folders above its own file while it loads, and keeps it open
+// for its lifetime.
+TEST_F (LoadedPlugin, OpensTheAssetArchiveOfItsBundle)
+{
+    namespace fs = std::filesystem;
+    const auto archive = fs::canonical (fs::path (bundle.getFullPathName().toStdString()) / "Contents/Resources/KAVAMP.assets.zip");
+    bool open = false;
+    for (const auto& fd : fs::directory_iterator ("/proc/self/fd"))
+    {
+        std::error_code error;
+        open = open || fs::read_symlink (fd.path(), error) == archive;
+    }
+    EXPECT_TRUE (open) << archive;
 }
 
 TEST_F (LoadedPlugin, AcceptsTheMonoAndStereoLayouts)
