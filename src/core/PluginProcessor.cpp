@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 
+#include "assets/AssetStreams.h"
 #include "core/BlockDriver.h"
 #include "core/BoardParameters.h"
 #include "core/GainRamp.h"
@@ -79,7 +80,7 @@ KAVAMPAudioProcessor::KAVAMPAudioProcessor()
     bindRawValues();
     transposer = std::make_unique<dunmor::pitch::Transpose>();
 
-    ampModelAssets = [] (const juce::String&) -> std::unique_ptr<juce::InputStream> { return nullptr; };
+    ampModelAssets = [] (const juce::String& name) { return createAssetInputStream (name); };
     for (const auto* id : ampListenedIds)
         parameters.addParameterListener (id, this);
 }

@@ -137,3 +137,85 @@ TEST (AmpProcessor, StereoBusesLoadRightModels)
     for (size_t i = 0; i < 3; ++i)
         EXPECT_EQ (stereo->slots[i].left, mono->slots[i].left);
 }
+
+namespace
+{
+// A plucked string (Karplus-Strong, 110 Hz), plucked again every half second, peaking near -10 dBFS.
+std::vector<float> pluckedString (double rate, int length)
+{
+    const int period = static_cast<int> (rate / 110.0);
+    std::vector<float> line (static_cast<size_t> (period));
+    juce::Random random (3);
+    std::vector<float> out (static_cast<size_t> (length));
+    size_t at = 0;
+    for (int i = 0; i < length; ++i)
+    {
+        if (i % static_cast<int> (rate / 2.0) == 0)
+        {
+            float previous = 0.0f;
+            for (auto& x : line)
+                x = previous = 0.5f * previous + 0.3f * (random.nextFloat() - 0.5f);
+        }
+        const size_t next = (at + 1) % line.size();
+        const float y = line[at];
+        line[at] = 0.996f * 0.5f * (line[at] + line[next]);
+        at = next;
+        out[static_cast<size_t> (i)] = y;
+    }
+    return out;
+}
+
+// Plays the signal in blocks of 128, the gain set by `gainAt` (seconds) before each block and
+// the message thread's rebuild running after it; returns the output.
+template <typename GainAt> std::vector<float> render (const std::vector<float>& input, GainAt gainAt)
+{
+    constexpr double rate = 48000.0;
+    constexpr int block = 128;
+    KAVAMPAudioProcessor processor;
+    for (const auto* id : { "pedalbypass", "fxbypass", "gatebypass" })
+        kavtest::setParameter (processor, id, 1.0f);
+    kavtest::setParameter (processor, "irenable", 0.0f);
+    kavtest::setParameter (processor, "ampProfile", gainAt (0.0));
+    prepare (processor, 1, 1, rate, kavtest::shippedAmpModels());
+    EXPECT_NE (processor.ampWindows.published(), nullptr);
+
+    std::vector<float> output (input.size());
+    juce::MidiBuffer midi;
+    for (size_t start = 0; start + block <= input.size(); start += block)
+    {
+        kavtest::setParameter (processor, "ampProfile", gainAt (static_cast<double> (start) / rate));
+        processor.handleUpdateNowIfNeeded();
+        juce::AudioBuffer<float> span (1, block);
+        span.copyFrom (0, 0, input.data() + start, block);
+        processor.processBlock (span, midi);
+        std::copy (span.getReadPointer (0), span.getReadPointer (0) + block, output.begin() + static_cast<long> (start));
+    }
+    return output;
+}
+
+float largestJump (const std::vector<float>& x, size_t from)
+{
+    float jump = 0.0f;
+    for (size_t i = from + 1; i < x.size(); ++i)
+        jump = std::max (jump, std::abs (x[i] - x[i - 1]));
+    return jump;
+}
+} // namespace
+
+// A gain sweep from 1 to 9 and back moves through every window change (seamless moves and
+// reference-level changes); it may not jump from one sample to the next by more than the same
+// input does at any fixed gain.
+TEST (AmpProcessor, GainSweepHasNoClick)
+{
+    constexpr double rate = 48000.0;
+    const auto input = pluckedString (rate, static_cast<int> (2.0 * rate));
+    constexpr size_t settled = 4096;
+
+    float fixedLargest = 0.0f;
+    for (float gain = 1.0f; gain <= 9.0f; gain += 0.5f)
+        fixedLargest = std::max (fixedLargest, largestJump (render (input, [gain] (double) { return gain; }), settled));
+
+    const auto sweep = render (input, [] (double t) { return static_cast<float> (1.0 + 8.0 * (1.0 - std::abs (t - 1.0))); });
+    EXPECT_GT (fixedLargest, 0.0f);
+    EXPECT_LE (largestJump (sweep, settled), fixedLargest);
+}

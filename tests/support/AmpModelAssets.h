@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assets/AssetArchive.h"
 #include "core/AmpModelLoader.h"
 
 #include <memory>
@@ -23,4 +24,19 @@ inline ampModelLoading::AssetOpener fixtureAmpModels (std::set<std::string> miss
             .createInputStream();
     };
 }
+
+#ifdef KAV_TEST_ARCHIVE
+// The 36 amp models of the asset archive the build ships.
+inline ampModelLoading::AssetOpener shippedAmpModels()
+{
+    std::shared_ptr<AssetArchive> archive = AssetArchive::open (juce::File (KAV_TEST_ARCHIVE));
+    return [archive] (const juce::String& name) -> std::unique_ptr<juce::InputStream>
+    {
+        const auto& block = archive->get ("legacy/" + name);
+        if (block.getSize() == 0)
+            return nullptr;
+        return std::make_unique<juce::MemoryInputStream> (block, false);
+    };
+}
+#endif
 } // namespace kavtest
