@@ -109,7 +109,12 @@ std::shared_ptr<neural::DSP> loadNamModelFromJson (const nlohmann::json& documen
         slimmable->SetSlimmableSize (0.0);
     model->SetPrewarmOnReset (false);
     if (hostRate > 0.0 && hostBlock > 0)
+    {
         model->Reset (modelRate, modelBlockFor (hostRate, hostBlock));
+        // A model fresh from its file holds zeros where its layers would hold their response to
+        // silence, and would start with a loud transient; settle it here, off the audio thread.
+        model->prewarm();
+    }
     return model;
 }
 

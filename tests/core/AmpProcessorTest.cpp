@@ -219,3 +219,23 @@ TEST (AmpProcessor, GainSweepHasNoClick)
     EXPECT_GT (fixedLargest, 0.0f);
     EXPECT_LE (largestJump (sweep, settled), fixedLargest);
 }
+
+// Freshly loaded models are settled before they play: silence in gives silence out from the
+// first sample on, instead of the thump of layers starting from zeros.
+TEST (AmpProcessor, StartsSilentOnSilence)
+{
+    for (const float gain : { 1.0f, 6.0f, 9.0f })
+    {
+        KAVAMPAudioProcessor processor;
+        kavtest::setParameter (processor, "gatebypass", 1.0f);
+        kavtest::setParameter (processor, "ampProfile", gain);
+        prepare (processor, 2, 2, 44100.0, kavtest::shippedAmpModels());
+        ASSERT_NE (processor.ampWindows.published(), nullptr);
+
+        juce::AudioBuffer<float> block (2, 256);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        EXPECT_LT (block.getMagnitude (0, 256), 1e-3f) << gain;
+    }
+}

@@ -185,9 +185,11 @@ TEST_F (Render, SinePlaysAtTheOutputGain)
     const auto in = sine (2, 4000, 48000.0);
     writeWav (input.getFile(), in, 48000.0);
 
-    // With the gate out of the way and every later stage passing, "output" at 0 dB plays +4.667 dB.
+    // With the gate and the amp out of the way and every later stage passing, "output" at 0 dB
+    // plays +4.667 dB.
     const auto result = runKavhost ({ "render", bundle.getFullPathName(), input.getFile().getFullPathName(),
-                                      output.getFile().getFullPathName(), "--block", "333", "--set", "gatebypass=1" });
+                                      output.getFile().getFullPathName(), "--block", "333", "--set", "gatebypass=1",
+                                      "--set", "ampbypass=1" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     const auto out = readWav (output.getFile());
