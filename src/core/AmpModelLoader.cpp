@@ -22,7 +22,8 @@ nlohmann::json readModelDocument (juce::InputStream& stream)
 
 void logLoadFailure (const std::string& assetName, const char* reason)
 {
-    juce::Logger::writeToLog ("KAV AMP model load failed for " + juce::String (assetName) + ": " + juce::String (reason));
+    juce::Logger::writeToLog ("KAV AMP model load failed for " + juce::String (assetName) + ": "
+                              + juce::String (reason));
 }
 
 // Loads the slot's missing models from the asset; false (logged) when the load threw.

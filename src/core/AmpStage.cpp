@@ -88,8 +88,10 @@ void AmpStage::align (float* samples, int n, int side, int position, int delay) 
         // A span shorter than the delay: out come the oldest samples, the history moves by n.
         std::copy (samples, samples + count, carried.begin());
         std::copy (history.begin(), history.begin() + static_cast<long> (count), samples);
-        std::copy (history.begin() + static_cast<long> (count), history.begin() + static_cast<long> (d), history.begin());
-        std::copy (carried.begin(), carried.begin() + static_cast<long> (count), history.begin() + static_cast<long> (d - count));
+        std::copy (history.begin() + static_cast<long> (count), history.begin() + static_cast<long> (d),
+                   history.begin());
+        std::copy (carried.begin(), carried.begin() + static_cast<long> (count),
+                   history.begin() + static_cast<long> (d - count));
     }
 }
 
@@ -208,7 +210,8 @@ void AmpStage::processTrueStereo (juce::AudioBuffer<float>& span, int n, const W
         const auto length = static_cast<float> (stereo.fadeLength);
         for (int i = 0; i < n; ++i)
         {
-            const float g = std::clamp (static_cast<float> (stereo.fadePosition - stereo.fadeDelay + i) / length, 0.0f, 1.0f);
+            const float g =
+                std::clamp (static_cast<float> (stereo.fadePosition - stereo.fadeDelay + i) / length, 0.0f, 1.0f);
             right[i] = left[i] + (right[i] - left[i]) * g;
         }
         stereo.fadePosition += n;

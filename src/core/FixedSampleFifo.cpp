@@ -39,7 +39,8 @@ void FixedSampleFifo::push (const float* samples, std::size_t n) noexcept
 
 void FixedSampleFifo::pushZeros (std::size_t n) noexcept
 {
-    write (n, [] (float* destination, std::size_t, std::size_t length) { std::fill (destination, destination + length, 0.0f); });
+    write (n, [] (float* destination, std::size_t, std::size_t length)
+           { std::fill (destination, destination + length, 0.0f); });
 }
 
 void FixedSampleFifo::consume (std::size_t n) noexcept

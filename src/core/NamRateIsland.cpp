@@ -59,8 +59,8 @@ int NamRateIsland::Interpolator::produce (const float* input, float* output, int
 
 void NamRateIsland::Section::makeLowPass (double rate, double cutoff, double q)
 {
-    const auto design = juce::dsp::IIR::Coefficients<float>::makeLowPass (rate, static_cast<float> (cutoff),
-                                                                           static_cast<float> (q));
+    const auto design =
+        juce::dsp::IIR::Coefficients<float>::makeLowPass (rate, static_cast<float> (cutoff), static_cast<float> (q));
     const auto* c = design->getRawCoefficients();
     b0 = c[0];
     b1 = c[1];

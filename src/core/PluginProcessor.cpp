@@ -322,8 +322,8 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     const float e = window != nullptr ? juce::jlimit (static_cast<float> (window->slots.front().position),
                                                       static_cast<float> (window->slots.back().position), x)
                                       : x;
-    const int variant = window != nullptr ? window->variant()
-                                          : (isOn (core.ampBank) ? 1 : 0) + (isOn (core.ampBoost) ? 2 : 0);
+    const int variant =
+        window != nullptr ? window->variant() : (isOn (core.ampBank) ? 1 : 0) + (isOn (core.ampBoost) ? 2 : 0);
 
     const float inputGain = inputGainCache.gainFor (valueOf (core.input));
     const float outputGain = outputGainCache.gainFor (valueOf (core.output) + outputOffsetDb);
@@ -506,7 +506,8 @@ void KAVAMPAudioProcessor::processAmpSection (juce::AudioBuffer<float>& span, in
     applyGainRamp (span, spread ? 1 : c, n, toneFilters.currentCompensation, compensation);
     toneFilters.currentCompensation = compensation;
 
-    ampStage.processLevelAndCrossfade (span, n, spread ? 1 : c, e, juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile)));
+    ampStage.processLevelAndCrossfade (span, n, spread ? 1 : c, e,
+                                       juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile)));
 }
 
 void KAVAMPAudioProcessor::updateInputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept

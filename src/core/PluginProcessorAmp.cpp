@@ -9,8 +9,9 @@ namespace
 constexpr int reclaimIntervalMs = 25;
 } // namespace
 
-std::shared_ptr<AmpModelWindow> KAVAMPAudioProcessor::buildAmpModelWindow (
-    int centre, bool bank, bool boost, bool loadRight, const std::shared_ptr<const AmpModelWindow>& previous)
+std::shared_ptr<AmpModelWindow>
+KAVAMPAudioProcessor::buildAmpModelWindow (int centre, bool bank, bool boost, bool loadRight,
+                                           const std::shared_ptr<const AmpModelWindow>& previous)
 {
     return ampModelLoading::buildAmpModelWindow ({ centre, bank, boost, loadRight, sampleRate, blockSize }, previous,
                                                  ampModelAssets);
@@ -37,7 +38,9 @@ void KAVAMPAudioProcessor::parameterChanged (const juce::String& parameterID, fl
 {
     if (parameterID == "ampProfile")
     {
-        if (lastGainPosition.exchange (ampWindowCenterForValue (newValue)) == ampWindowCenterForValue (newValue))
+        // Only a move to another whole position needs another window.
+        const int centre = ampWindowCenterForValue (newValue);
+        if (lastGainPosition.exchange (centre) == centre)
             return;
         ampUpdatePending = true;
     }

@@ -97,7 +97,8 @@ TEST (AmpModelWindow, BuildsWindowsAndReusesSharedPositions)
 
     // 4.4 to 4.6: one new file, the shared positions keep their model objects.
     assets.opened.clear();
-    const auto moved = ampModelLoading::buildAmpModelWindow (request (ampWindowCenterForValue (4.6f)), first, assets.opener());
+    const auto moved =
+        ampModelLoading::buildAmpModelWindow (request (ampWindowCenterForValue (4.6f)), first, assets.opener());
     ASSERT_NE (moved, nullptr);
     EXPECT_EQ (assets.opened, (std::vector<std::string> { "amp06.nmod" }));
     EXPECT_EQ (moved->slots[0].left, first->slots[1].left);
@@ -153,9 +154,11 @@ TEST (AmpModelWindow, FailedLoadsAreLoggedAndAbandonTheWindow)
     };
     const Case cases[] {
         { "bamp03.nmod", nullptr, { "KAV AMP amp window load failed for bamp03.nmod" } },
-        { "bamp04.nmod", "{\"architecture\": \"Nonesuch\", \"version\": \"0.5.4\", \"config\": {}, \"weights\": []}",
+        { "bamp04.nmod",
+          "{\"architecture\": \"Nonesuch\", \"version\": \"0.5.4\", \"config\": {}, \"weights\": []}",
           { "KAV AMP model load failed for bamp04.nmod: ", "KAV AMP amp window load failed for bamp04.nmod" } },
-        { "bamp04.nmod", "{ not json",
+        { "bamp04.nmod",
+          "{ not json",
           { "KAV AMP model load failed for bamp04.nmod: ", "KAV AMP amp window load failed for bamp04.nmod" } },
     };
     for (const auto& c : cases)
@@ -197,18 +200,21 @@ TEST (AmpModelWindow, ContainerFilesAreCutToTheirSmallestSubmodel)
             { "max_value": 0.25, "model": { "name": "quarter" } },
             { "max_value": 0.25, "model": { "name": "later quarter" } },
             { "max_value": 1.0, "model": { "name": "full", "metadata": { "own": true } } } ] } })");
-    EXPECT_EQ (ampModelLoading::forceLiteNamModel (container),
-               nlohmann::json::parse (R"({ "name": "quarter", "sample_rate": 44100, "metadata": { "loudness": -18 } })"));
+    EXPECT_EQ (
+        ampModelLoading::forceLiteNamModel (container),
+        nlohmann::json::parse (R"({ "name": "quarter", "sample_rate": 44100, "metadata": { "loudness": -18 } })"));
 
     auto ownMetadata = container;
-    ownMetadata["config"]["submodels"] = nlohmann::json::parse (R"([ { "max_value": 1, "model": { "metadata": { "own": true } } } ])");
+    ownMetadata["config"]["submodels"] =
+        nlohmann::json::parse (R"([ { "max_value": 1, "model": { "metadata": { "own": true } } } ])");
     EXPECT_EQ (ampModelLoading::forceLiteNamModel (ownMetadata),
                nlohmann::json::parse (R"({ "metadata": { "own": true }, "sample_rate": 44100 })"));
 
     for (const char* unchanged : { R"({ "architecture": "WaveNet", "config": { "submodels": [] } })",
                                    R"({ "architecture": "SlimmableContainer", "config": { "submodels": [] } })",
                                    R"({ "architecture": "SlimmableContainer", "config": [] })", R"([1, 2])" })
-        EXPECT_EQ (ampModelLoading::forceLiteNamModel (nlohmann::json::parse (unchanged)), nlohmann::json::parse (unchanged));
+        EXPECT_EQ (ampModelLoading::forceLiteNamModel (nlohmann::json::parse (unchanged)),
+                   nlohmann::json::parse (unchanged));
 
     // A real container file builds its smallest member.
     juce::FileInputStream file (fixture ("container_levels.nmod"));

@@ -188,7 +188,8 @@ template <typename GainAt> std::vector<float> render (const std::vector<float>& 
         juce::AudioBuffer<float> span (1, block);
         span.copyFrom (0, 0, input.data() + start, block);
         processor.processBlock (span, midi);
-        std::copy (span.getReadPointer (0), span.getReadPointer (0) + block, output.begin() + static_cast<long> (start));
+        std::copy (span.getReadPointer (0), span.getReadPointer (0) + block,
+                   output.begin() + static_cast<long> (start));
     }
     return output;
 }
@@ -215,7 +216,8 @@ TEST (AmpProcessor, GainSweepHasNoClick)
     for (float gain = 1.0f; gain <= 9.0f; gain += 0.5f)
         fixedLargest = std::max (fixedLargest, largestJump (render (input, [gain] (double) { return gain; }), settled));
 
-    const auto sweep = render (input, [] (double t) { return static_cast<float> (1.0 + 8.0 * (1.0 - std::abs (t - 1.0))); });
+    const auto sweep =
+        render (input, [] (double t) { return static_cast<float> (1.0 + 8.0 * (1.0 - std::abs (t - 1.0))); });
     EXPECT_GT (fixedLargest, 0.0f);
     EXPECT_LE (largestJump (sweep, settled), fixedLargest);
 }

@@ -1,6 +1,6 @@
+#include "core/AmpStage.h"
 #include "core/AmpModelLoader.h"
 #include "core/AmpReferenceMatch.h"
-#include "core/AmpStage.h"
 
 #include "neural/dsp.h"
 
@@ -61,7 +61,7 @@ TEST (AmpWindowAdoption, BlendWeightsAcrossTheWindow)
         float gain;
         AmpWindowAdoption::Weights weights;
     } cases[] { { 4.25f, { 0.0f, 0.75f, 0.25f } }, { 2.0f, { 1.0f, 0.0f, 0.0f } }, { 3.0f, { 1.0f, 0.0f, 0.0f } },
-                { 5.0f, { 0.0f, 0.0f, 1.0f } }, { 7.0f, { 0.0f, 0.0f, 1.0f } }, { 4.6f, { 0.0f, 0.4f, 0.6f } } };
+                { 5.0f, { 0.0f, 0.0f, 1.0f } },    { 7.0f, { 0.0f, 0.0f, 1.0f } }, { 4.6f, { 0.0f, 0.4f, 0.6f } } };
     for (const auto& c : cases)
     {
         const auto weights = AmpWindowAdoption::calculateAmpWeights (*w, c.gain);
@@ -77,12 +77,9 @@ TEST (AmpWindowAdoption, ReferenceLevelOfVariantAndGain)
         int variant;
         float gain;
         float dB;
-    } cases[] { { 0, 1.0f, 22.13816f },
-                { 0, 9.0f, -4.317518f },
-                { 0, 0.5f, 22.13816f },
-                { 0, 1.0625f, 0.5f * (24.43816f + 23.351976f) - 2.3f },
-                { 1, 5.0f, 2.6572f - 2.3f },
-                { 2, 9.0f, -0.47687843f - 2.3f },
+    } cases[] { { 0, 1.0f, 22.13816f },         { 0, 9.0f, -4.317518f },
+                { 0, 0.5f, 22.13816f },         { 0, 1.0625f, 0.5f * (24.43816f + 23.351976f) - 2.3f },
+                { 1, 5.0f, 2.6572f - 2.3f },    { 2, 9.0f, -0.47687843f - 2.3f },
                 { 3, 2.0f, 0.43752128f - 2.3f } };
     for (const auto& c : cases)
         EXPECT_NEAR (ampReferenceMatchDb (c.variant, c.gain), c.dB, 1e-5f) << c.variant << " at " << c.gain;
@@ -142,7 +139,9 @@ TEST (AmpWindowAdoption, DipCrossfadeSequenceAt48kHz)
     const auto expectRamp = [&] (float from, float to, int m)
     {
         for (int i : { 0, m / 2, m - 1 })
-            EXPECT_NEAR (span.getSample (0, i), level * (from + static_cast<float> (i) * (to - from) / static_cast<float> (m)), 1e-5f) << i;
+            EXPECT_NEAR (span.getSample (0, i),
+                         level * (from + static_cast<float> (i) * (to - from) / static_cast<float> (m)), 1e-5f)
+                << i;
         for (int i = m; i < n; ++i)
             ASSERT_NEAR (span.getSample (0, i), level * to, 1e-5f) << i;
     };

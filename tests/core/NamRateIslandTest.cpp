@@ -30,7 +30,8 @@ std::vector<float> runThrough (NamRateIsland& island, neural::DSP& model, std::v
 // Position of the largest magnitude, refined by a parabola through its neighbours.
 double peakPosition (const std::vector<float>& x)
 {
-    const auto it = std::max_element (x.begin(), x.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
+    const auto it =
+        std::max_element (x.begin(), x.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); });
     const auto i = static_cast<size_t> (it - x.begin());
     if (i == 0 || i + 1 >= x.size())
         return static_cast<double> (i);
@@ -85,7 +86,7 @@ TEST (NamRateIsland, ImpulsesArriveAtTheReportedLatency)
         double rate;
         double extra; // largest delay beyond the reported latency
     };
-    const Case cases[] { { 44100.0, 1.0 }, { 48000.0, 0.0 },  { 48000.6, 1.0 }, { 50000.0, 1.0 },
+    const Case cases[] { { 44100.0, 1.0 }, { 48000.0, 0.0 }, { 48000.6, 1.0 }, { 50000.0, 1.0 },
                          { 52000.0, 1.5 }, { 56000.0, 2.0 }, { 96000.0, 6.0 } };
     for (const auto& c : cases)
         for (const int span : { 128, 100, 37, 7 })
@@ -103,7 +104,8 @@ TEST (NamRateIsland, ImpulsesArriveAtTheReportedLatency)
 
             for (const size_t at : { size_t { 3 }, size_t { 5003 } })
             {
-                const std::vector<float> window (out.begin() + static_cast<long> (at), out.begin() + static_cast<long> (at) + 2000);
+                const std::vector<float> window (out.begin() + static_cast<long> (at),
+                                                 out.begin() + static_cast<long> (at) + 2000);
                 const double delay = peakPosition (window);
                 EXPECT_GE (delay, island.getLatency() - 0.5);
                 EXPECT_LE (delay, island.getLatency() + c.extra);

@@ -3,8 +3,8 @@
 // count every allocation and free the audio thread makes. Add a scenario for every new way of
 // playing; add the parameters a new stage reads to the automation.
 #include "core/NoiseGate.h"
-#include "support/AmpModelAssets.h"
 #include "support/AllocationCounter.h"
+#include "support/AmpModelAssets.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -222,61 +222,62 @@ TEST (RealtimeAllocation, AmpWindowChangesNeverTouchTheHeap)
     };
     std::vector<Result> results;
 
-    std::thread audio ([&results]
-    {
-        for (const double rate : { 48000.0, 44100.0 })
+    std::thread audio (
+        [&results]
         {
-            constexpr int block = 256;
-            KAVAMPAudioProcessor processor;
-            kavtest::setLayout (processor, 2, 2);
-            processor.ampModelAssets = kavtest::fixtureAmpModels();
-            processor.prepareToPlay (rate, block);
-
-            auto* gain = processor.parameters.getParameter ("ampProfile");
-            auto* bank = processor.parameters.getParameter ("ampBank");
-            auto* boost = processor.parameters.getParameter ("ampBoost");
-            auto* stereo = processor.parameters.getParameter ("stereo");
-
-            juce::AudioBuffer<float> buffer (2, block);
-            juce::MidiBuffer midi;
-            Result result { rate, {}, 0 };
-            const int blocks = static_cast<int> (4.0 * rate / block);
-            for (int b = 0; b < blocks; ++b)
+            for (const double rate : { 48000.0, 44100.0 })
             {
-                for (int i = 0; i < block; ++i)
-                {
-                    const float x = 0.3f * std::sin (0.03f * static_cast<float> (b * block + i));
-                    buffer.setSample (0, i, x);
-                    buffer.setSample (1, i, (b / 40) % 2 == 0 ? x : 0.5f * x);
-                }
+                constexpr int block = 256;
+                KAVAMPAudioProcessor processor;
+                kavtest::setLayout (processor, 2, 2);
+                processor.ampModelAssets = kavtest::fixtureAmpModels();
+                processor.prepareToPlay (rate, block);
 
-                // 1 to 9 and back every 2 seconds, as automation on the audio thread. Not counted:
-                // the framework's parameter tree posts a message to the message thread for every
-                // change made off it, and its queue allocates for each post on this platform.
-                const float phase = std::fmod (static_cast<float> (b * block) / static_cast<float> (rate), 2.0f);
-                gain->setValueNotifyingHost (gain->convertTo0to1 (1.0f + 8.0f * (1.0f - std::abs (phase - 1.0f))));
-                if (b % 150 == 75)
-                    bank->setValueNotifyingHost (bank->getValue() > 0.5f ? 0.0f : 1.0f);
-                if (b % 220 == 110)
-                    boost->setValueNotifyingHost (boost->getValue() > 0.5f ? 0.0f : 1.0f);
-                if (b % 90 == 45)
-                    stereo->setValueNotifyingHost (stereo->getValue() > 0.5f ? 0.0f : 1.0f);
+                auto* gain = processor.parameters.getParameter ("ampProfile");
+                auto* bank = processor.parameters.getParameter ("ampBank");
+                auto* boost = processor.parameters.getParameter ("ampBoost");
+                auto* stereo = processor.parameters.getParameter ("stereo");
 
+                juce::AudioBuffer<float> buffer (2, block);
+                juce::MidiBuffer midi;
+                Result result { rate, {}, 0 };
+                const int blocks = static_cast<int> (4.0 * rate / block);
+                for (int b = 0; b < blocks; ++b)
                 {
-                    const ScopedAllocationCount count;
-                    processor.processBlock (buffer, midi);
-                    result.counts.allocations += count.counts().allocations;
-                    result.counts.frees += count.counts().frees;
+                    for (int i = 0; i < block; ++i)
+                    {
+                        const float x = 0.3f * std::sin (0.03f * static_cast<float> (b * block + i));
+                        buffer.setSample (0, i, x);
+                        buffer.setSample (1, i, (b / 40) % 2 == 0 ? x : 0.5f * x);
+                    }
+
+                    // 1 to 9 and back every 2 seconds, as automation on the audio thread. Not counted:
+                    // the framework's parameter tree posts a message to the message thread for every
+                    // change made off it, and its queue allocates for each post on this platform.
+                    const float phase = std::fmod (static_cast<float> (b * block) / static_cast<float> (rate), 2.0f);
+                    gain->setValueNotifyingHost (gain->convertTo0to1 (1.0f + 8.0f * (1.0f - std::abs (phase - 1.0f))));
+                    if (b % 150 == 75)
+                        bank->setValueNotifyingHost (bank->getValue() > 0.5f ? 0.0f : 1.0f);
+                    if (b % 220 == 110)
+                        boost->setValueNotifyingHost (boost->getValue() > 0.5f ? 0.0f : 1.0f);
+                    if (b % 90 == 45)
+                        stereo->setValueNotifyingHost (stereo->getValue() > 0.5f ? 0.0f : 1.0f);
+
+                    {
+                        const ScopedAllocationCount count;
+                        processor.processBlock (buffer, midi);
+                        result.counts.allocations += count.counts().allocations;
+                        result.counts.frees += count.counts().frees;
+                    }
+                    // Leaves the message thread time for its rebuilds, as a host's audio callback does.
+                    std::this_thread::sleep_for (std::chrono::milliseconds (1));
                 }
-                // Leaves the message thread time for its rebuilds, as a host's audio callback does.
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                result.completedGeneration = processor.ampWindows.completedGeneration();
+                results.push_back (result);
+                processor.releaseResources();
             }
-            result.completedGeneration = processor.ampWindows.completedGeneration();
-            results.push_back (result);
-            processor.releaseResources();
-        }
-        juce::MessageManager::getInstance()->stopDispatchLoop();
-    });
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        });
     juce::MessageManager::getInstance()->runDispatchLoop();
     audio.join();
 
