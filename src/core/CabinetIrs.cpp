@@ -35,8 +35,6 @@ void CabinetIrs::CabIrWorker::run()
 CabinetIrs::CabinetIrs (const zorvamp::CabMicResponse& m, const std::atomic<float>* choice, DesignerFactory factory)
     : mics (m), irChoice (choice), makeDesigner (std::move (factory))
 {
-    if (! makeDesigner)
-        makeDesigner = [] { return std::make_unique<zorvamp::CabMicIrDesigner>(); };
 }
 
 CabinetIrs::~CabinetIrs()

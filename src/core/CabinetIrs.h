@@ -51,9 +51,9 @@ public:
         int block = 512;
     };
 
-    // The designer is built by the factory at the first preparation (the embedded tables by default).
+    // The designer is built by the factory at the first preparation.
     CabinetIrs (const zorvamp::CabMicResponse& mics, const std::atomic<float>* irChoice,
-                DesignerFactory makeDesigner = {});
+                DesignerFactory makeDesigner);
     ~CabinetIrs() override;
 
     //==============================================================================
