@@ -2,6 +2,8 @@
 
 #include "core/BlockDriver.h"
 #include "core/BoardParameters.h"
+#include "core/GainRamp.h"
+#include "core/LevelMeter.h"
 #include "editor/PluginEditor.h"
 
 #include <cmath>
@@ -125,20 +127,109 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     fxBoard.contour.prepare (sampleRate, blockSize);
     fxBoard.postDynamics.prepare (sampleRate);
 
+    prepareBoardGate();
+
     transposer->setSemitones (static_cast<int> (std::lround (valueOf (core.transpose))));
     transposer->setEnabled (isOn (core.transposeon));
     transposer->prepare (sampleRate, blockSize, 2);
 
-    for (int index = 0; index < grisal::dsp::PedalBoard::numPedals; ++index)
-        pedalBoard.pedal (index).reset();
-    fxBoard.reset();
+    resetPedalsAndEffects();
+
+    noiseGate.prepare (sampleRate, blockSize, valueOf (core.gate));
+    toneFilters.forgetSampleRate();
+
+    const float position = juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile));
+    requestedBank = isOn (core.ampBank);
+    requestedBoost = isOn (core.ampBoost);
+
+    // Denormals cost far more than they are worth in the filters; the audio thread sets this
+    // again for every span.
+    juce::FloatVectorOperations::disableDenormalisedNumberSupport (true);
+
+    toneFilters.prepare();
+    voicingFilters.prepare (sampleRate, static_cast<std::uint64_t> (requestedBank) + 2u * requestedBoost, position);
+
+    boost.prepare (sampleRate, blockSize);
+
+    tuner.prepare (sampleRate);
+    detectedFrequency.exchange (0.0f);
+
+    // The first span starts at the current gains instead of ramping from stale ones.
+    currentInputGain = inputGainCache.gainFor (valueOf (core.input));
+    currentPreGain = preGainCache.gainFor (valueOf (core.pre));
+    currentOutputGain = outputGainCache.gainFor (valueOf (core.output) + outputOffsetDb);
+
+    pushBoardParameters();
 }
 
 void KAVAMPAudioProcessor::releaseResources()
 {
+    resetPedalsAndEffects();
+}
+
+void KAVAMPAudioProcessor::prepareBoardGate()
+{
+    const auto rate = static_cast<float> (sampleRate);
+    boardGate.sampleRate = rate;
+    boardGate.detectorSampleRate = rate;
+    boardGate.envelope = 0.0f;
+    boardGate.detectorAttack = std::exp (-1.0f / (rate * 0.0008f));
+    boardGate.detectorRelease = std::exp (-1.0f / (rate * 0.04f));
+    boardGate.gainAttack = std::exp (-1.0f / (rate * 0.0015f));
+    boardGate.gainRelease = std::exp (-1.0f / (rate * 0.11f));
+    boardGate.holdLength = static_cast<int> (rate * 0.05f);
+    boardGate.gains.assign (static_cast<size_t> (blockSize), 1.0f);
+    resetBoardGate();
+}
+
+void KAVAMPAudioProcessor::resetBoardGate() noexcept
+{
+    boardGate.envelope = 0.0f;
+    boardGate.smoothedGain = 1.0f;
+    boardGate.targetGain = 1.0f;
+    boardGate.holdCounter = 0;
+}
+
+void KAVAMPAudioProcessor::resetPedalsAndEffects() noexcept
+{
     for (int index = 0; index < grisal::dsp::PedalBoard::numPedals; ++index)
         pedalBoard.pedal (index).reset();
     fxBoard.reset();
+    resetBoardGate();
+}
+
+void KAVAMPAudioProcessor::pushBoardParameters() noexcept
+{
+    boardPush.push (*this);
+}
+
+float KAVAMPAudioProcessor::detectPitchMPM (const float* window, int count) noexcept
+{
+    return dunmor::pitch::detectPitchMpm (window, count, tuner.search(), tuner.differenceBuffer(),
+                                          tuner.differenceSize());
+}
+
+void KAVAMPAudioProcessor::updateEqFilters (float low, float mid, float high, float tight, float tame, float presence,
+                                            float depth) noexcept
+{
+    toneFilters.update (sampleRate, { low, mid, high, tight, tame, presence, depth });
+}
+
+void KAVAMPAudioProcessor::updateVoicingFilters (std::uint64_t variant, float position, bool force) noexcept
+{
+    voicingFilters.update (sampleRate, variant, position, force);
+}
+
+void KAVAMPAudioProcessor::updateGateTriggerParamsIfNeeded (float thresholdDb) noexcept
+{
+    noiseGate.updateTriggerParamsIfNeeded (thresholdDb, sampleRate);
+}
+
+bool KAVAMPAudioProcessor::isStereoParamOn() const noexcept
+{
+    const auto* in = getBus (true, 0);
+    const auto* out = getBus (false, 0);
+    return in != nullptr && out != nullptr && in->getNumberOfChannels() >= 2 && out->getNumberOfChannels() >= 2;
 }
 
 //==============================================================================
@@ -177,6 +268,7 @@ void KAVAMPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& block
 void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) noexcept
 {
     const juce::ScopedNoDenormals noDenormals;
+    const bool tunerOn = tunerActive.load (std::memory_order_relaxed);
 
     const int n = span.getNumSamples();
     const int c = span.getNumChannels();
@@ -185,6 +277,9 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
 
     for (int ch = numIn; ch < juce::jmin (c, getTotalNumOutputChannels()); ++ch)
         span.clear (ch, 0, n);
+
+    const bool pluginBypass = isOn (core.bypass);
+    const float gateDb = valueOf (core.gate);
 
     if (numIn == 0)
     {
@@ -196,9 +291,207 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
         return;
     }
 
-    // The chain passes the span through; a mono input reaches both outputs.
-    if (numIn == 1 && c >= 2 && n >= 1)
+    // Without an active amp window the span plays at the requested gain and variant.
+    const float e = juce::jlimit (1.0f, 9.0f, valueOf (core.ampProfile));
+    const int variant = (isOn (core.ampBank) ? 1 : 0) + (isOn (core.ampBoost) ? 2 : 0);
+
+    const float inputGain = inputGainCache.gainFor (valueOf (core.input));
+    const float outputGain = outputGainCache.gainFor (valueOf (core.output) + outputOffsetDb);
+
+    const float gateBypass = valueOf (core.gatebypass);
+    pushBoardParameters();
+
+    if (tunerOn)
+    {
+        runTunerPath (span, n, c, numIn);
+        return;
+    }
+    tuner.stop();
+    detectedFrequency.exchange (0.0f);
+
+    applyGainRamp (span, numIn, n, currentInputGain, inputGain);
+    currentInputGain = inputGain;
+
+    if (transposer != nullptr)
+    {
+        transposer->setSemitones (static_cast<int> (std::lround (valueOf (core.transpose))));
+        transposer->setEnabled (isOn (core.transposeon));
+        transposer->process (span.getArrayOfWritePointers(), numIn, n);
+    }
+
+    updateInputMeters (span, n, c);
+
+    // The gate's bypass counts as on from 0.5.
+    if (gateBypass < 0.5f)
+    {
+        updateGateTriggerParamsIfNeeded (gateDb);
+        noiseGate.process (span, numIn, n);
+    }
+
+    if (pluginBypass)
+    {
+        if (numIn == 1 && c >= 2 && n >= 1)
+            span.copyFrom (1, 0, span, 0, 0, n);
+        updateOutputMeters (span, n, c);
+        return;
+    }
+
+    processPedalSection (span, n, gateDb, gateBypass);
+
+    bool spread = numIn == 1 && c >= 2;
+    if (! isOn (core.ampbypass) && hasActiveAmpWindow())
+        processAmpSection (span, n, c, numIn, e, variant, isStereoParamOn() && c >= 2 && numIn != 1, spread);
+
+    // The cabinet plays here; until it does, the signal passes unconvolved and in mono when the
+    // chain carries one signal.
+
+    if (isOn (core.fxbypass))
+    {
+        fxBoard.echo.enabled = false;
+        fxBoard.chamber.enabled = false;
+    }
+
+    if (spread && c >= 2 && n >= 1)
         span.copyFrom (1, 0, span, 0, 0, n);
+
+    auto& echo = fxBoard.echo;
+    echo.stereo = c >= 2 && isOn (fxEchoStereo);
+    echo.pingPongTarget = echo.stereo && echo.pingPong ? 1.0f : 0.0f;
+    if (! echo.pingPongTargetSet)
+    {
+        echo.pingPongSmoothed = echo.pingPongTarget;
+        echo.pingPongTargetSet = true;
+    }
+    auto& chamber = fxBoard.chamber;
+    chamber.stereoTarget = c >= 2 && isOn (fxChamberStereo) ? 1.0f : 0.0f;
+    if (! chamber.stereoTargetSet)
+    {
+        chamber.stereoSmoothed = chamber.stereoTarget;
+        chamber.stereoTargetSet = true;
+    }
+
+    fxBoard.process (span);
+
+    applyGainRamp (span, c, n, currentOutputGain, outputGain);
+    currentOutputGain = outputGain;
+
+    updateOutputMeters (span, n, c);
+}
+
+void KAVAMPAudioProcessor::runTunerPath (juce::AudioBuffer<float>& span, int n, int c, int numIn) noexcept
+{
+    if (const auto* window = tuner.feed (span, numIn, n))
+    {
+        const float frequency = detectPitchMPM (window, tuner.windowLength());
+        detectedFrequency.exchange (frequency > 0.0f ? frequency : 0.0f);
+    }
+
+    // The raw input, before any gain.
+    updateInputMeters (span, n, c);
+
+    outputMeterLeft.store (levelMeter::smoothedOutputMeter (outputMeterLeft.load (std::memory_order_relaxed), 0.0f),
+                           std::memory_order_relaxed);
+    outputMeterRight.store (levelMeter::smoothedOutputMeter (outputMeterRight.load (std::memory_order_relaxed), 0.0f),
+                            std::memory_order_relaxed);
+
+    span.clear();
+}
+
+void KAVAMPAudioProcessor::processPedalSection (juce::AudioBuffer<float>& span, int n, float gateDb,
+                                                float gateBypass) noexcept
+{
+    const bool pedalBypass = isOn (core.pedalbypass);
+    bool anyPedal = false;
+    for (int index = 0; index < grisal::dsp::PedalBoard::numPedals; ++index)
+    {
+        auto& pedal = pedalBoard.pedal (index);
+        if (pedalBypass)
+            pedal.playing = false;
+        anyPedal = anyPedal || pedal.playing;
+    }
+
+    const float openThreshold = gateDb < -100.0f ? 0.00001f : std::pow (10.0f, 0.05f * juce::jmin (gateDb, 0.0f));
+    boardGate.openThreshold = openThreshold;
+    boardGate.closeThreshold = 0.4f * openThreshold;
+    boardGate.active = gateBypass < 0.5f && ! pedalBypass && anyPedal;
+
+    boardGate.computeGains (span, n);
+    pedalBoard.process (span);
+
+    // A span longer than the gate was prepared for keeps the board's output as it is.
+    if (n <= static_cast<int> (boardGate.gains.size()))
+        for (int ch = 0; ch < span.getNumChannels(); ++ch)
+            juce::FloatVectorOperations::multiply (span.getWritePointer (ch), boardGate.gains.data(), n);
+}
+
+void KAVAMPAudioProcessor::processAmpSection (juce::AudioBuffer<float>& span, int n, int c, int numIn, float e,
+                                              int variant, bool trueStereo, bool& spread) noexcept
+{
+    const float preGain = preGainCache.gainFor (valueOf (core.pre));
+    applyGainRamp (span, numIn, n, currentPreGain, preGain);
+    currentPreGain = preGain;
+
+    // The boost stages play only with the second bank's boosted models.
+    const bool boostOn = variant == 3;
+    const bool boosted = boost.processBeforeAmp (span, n, numIn, boostOn, trueStereo);
+
+    // The amp models play here; in mono they leave one signal in every channel.
+    spread = ! trueStereo;
+
+    if (boosted)
+        boost.processAfterAmp (span, n, c, trueStereo, spread);
+
+    updateEqFilters (valueOf (core.eqLow), valueOf (core.eqMid), valueOf (core.eqHigh), valueOf (core.tight),
+                     valueOf (core.tame), valueOf (core.presence), valueOf (core.depth));
+
+    const bool bothChannels = c >= 2 && ! spread;
+
+    // The voicing glides from the position it was last designed for to e, redesigned every 32 samples.
+    const float start = voicingFilters.designedPosition() < 0.0f || voicingFilters.designedVariant() != variant
+                            ? e
+                            : voicingFilters.designedPosition();
+    for (int q = 0; q < n; q += 32)
+    {
+        const int m = juce::jmin (32, n - q);
+        const float position = start + static_cast<float> (q + m) * (e - start) / static_cast<float> (n);
+        updateVoicingFilters (static_cast<std::uint64_t> (variant), position, false);
+        voicingFilters.process (0, span.getWritePointer (0) + q, m);
+        if (bothChannels)
+            voicingFilters.process (1, span.getWritePointer (1) + q, m);
+    }
+
+    toneFilters.process (0, span.getWritePointer (0), n);
+    if (bothChannels)
+        toneFilters.process (1, span.getWritePointer (1), n);
+
+    const float compensation =
+        isOn (core.irenable) ? toneFilters.compensationWithCabinet() : toneFilters.compensationWithoutCabinet();
+    applyGainRamp (span, spread ? 1 : c, n, toneFilters.currentCompensation, compensation);
+    toneFilters.currentCompensation = compensation;
+}
+
+void KAVAMPAudioProcessor::updateInputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept
+{
+    const double seconds = n / juce::jmax (sampleRate, 1.0);
+    const float peaks[] { levelMeter::peakOf (span.getReadPointer (0), n),
+                          c >= 2 ? levelMeter::peakOf (span.getReadPointer (1), n) : 0.0f };
+
+    const float left = levelMeter::fallingPeakDb (inputPeakLeft.load (std::memory_order_relaxed), peaks[0], seconds);
+    const float right = levelMeter::fallingPeakDb (inputPeakRight.load (std::memory_order_relaxed), peaks[1], seconds);
+    inputPeakLeft.store (left, std::memory_order_relaxed);
+    inputPeakRight.store (right, std::memory_order_relaxed);
+    inputMeterLeft.store (levelMeter::inputMeterValue (left), std::memory_order_relaxed);
+    inputMeterRight.store (levelMeter::inputMeterValue (right), std::memory_order_relaxed);
+}
+
+void KAVAMPAudioProcessor::updateOutputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept
+{
+    const float left = levelMeter::outputMeterTarget (levelMeter::peakOf (span.getReadPointer (0), n));
+    const float right = c >= 2 ? levelMeter::outputMeterTarget (levelMeter::peakOf (span.getReadPointer (1), n)) : 0.0f;
+    outputMeterLeft.store (levelMeter::smoothedOutputMeter (outputMeterLeft.load (std::memory_order_relaxed), left),
+                           std::memory_order_relaxed);
+    outputMeterRight.store (levelMeter::smoothedOutputMeter (outputMeterRight.load (std::memory_order_relaxed), right),
+                            std::memory_order_relaxed);
 }
 
 //==============================================================================

@@ -1,8 +1,15 @@
 #pragma once
 
+#include "core/BoardParameterPush.h"
+#include "core/BoostSection.h"
 #include "core/CabMicResponse.h"
+#include "core/DecibelGainCache.h"
 #include "core/ExpansionParameters.h"
 #include "core/MidiControlMap.h"
+#include "core/NoiseGate.h"
+#include "core/ToneFilters.h"
+#include "core/TunerPath.h"
+#include "core/VoicingFilters.h"
 #include "dsp/BoardGate.h"
 #include "dsp/FxBoard.h"
 #include "dsp/PedalBoard.h"
@@ -12,6 +19,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 // The plug-in's audio processor: one per plug-in slot in the host.
@@ -59,9 +67,26 @@ public:
     // One span of the chain: at most the prepared block size and at most two channels.
     void processAudioBlock (juce::AudioBuffer<float>& span) noexcept;
 
+    // Whether the main input and output buses both carry two or more channels.
+    bool isStereoParamOn() const noexcept;
+
+    // Hands the span's pedal and effect parameters and the host tempo to the boards.
+    void pushBoardParameters() noexcept;
+
+    // The tuner's pitch of one analysis window, in Hz, or 0 for none.
+    float detectPitchMPM (const float* window, int count) noexcept;
+
+    void updateEqFilters (float low, float mid, float high, float tight, float tame, float presence,
+                          float depth) noexcept;
+    void updateVoicingFilters (std::uint64_t variant, float position, bool force) noexcept;
+
+    // Gives the noise gate's trigger the "gate" threshold when it or the sample rate moved.
+    void updateGateTriggerParamsIfNeeded (float thresholdDb) noexcept;
+
     //==============================================================================
     // Readings shared with the editor; plain atomics, written on the audio thread.
     std::atomic<float> detectedFrequency { 0.0f };
+    TunerPath tuner;
     std::atomic<bool> tunerActive { false };
     std::atomic<float> inputMeterLeft { 0.0f };
     std::atomic<float> inputPeakLeft { -120.0f };
@@ -147,10 +172,30 @@ public:
     };
     EffectValues effects;
 
+    float currentInputGain = 1.0f;
+    float currentPreGain = 1.0f;
+    float currentOutputGain = 1.0f;
+    DecibelGainCache inputGainCache;
+    DecibelGainCache preGainCache;
+    DecibelGainCache outputGainCache;
+
+    NoiseGate noiseGate;
+    ToneFilters toneFilters;
+    VoicingFilters voicingFilters;
+    BoostSection boost;
+
+    bool requestedBank = false;
+    bool requestedBoost = false;
+
     zorvamp::CabMicResponse cabMicResponse;
 
     double sampleRate = 44100.0;
     int blockSize = 512;
+
+    BoardParameterPush boardPush;
+
+    // "output" 0 dB plays at this level.
+    static constexpr float outputOffsetDb = 4.667f;
 
     // A null pointer reads as 0; a switch is on above 0.5.
     static float valueOf (const RawValue* value) noexcept
@@ -161,6 +206,21 @@ public:
 
 private:
     void bindRawValues();
+
+    void prepareBoardGate();
+    void resetBoardGate() noexcept;
+    void resetPedalsAndEffects() noexcept;
+
+    void runTunerPath (juce::AudioBuffer<float>& span, int n, int c, int numIn) noexcept;
+    void processPedalSection (juce::AudioBuffer<float>& span, int n, float gateDb, float gateBypass) noexcept;
+    void processAmpSection (juce::AudioBuffer<float>& span, int n, int c, int numIn, float e, int variant,
+                            bool trueStereo, bool& spread) noexcept;
+    void updateInputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept;
+    void updateOutputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept;
+
+    // Amp model windows are built and adopted by the amp stage; until one is active the chain
+    // takes the amp-bypass path.
+    bool hasActiveAmpWindow() const noexcept { return false; }
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KAVAMPAudioProcessor)
 };

@@ -107,6 +107,9 @@ TEST_F (ProcessorFrame, PassesAudioThroughSpreadingMonoInput)
     layout.inputBuses.add (juce::AudioChannelSet::mono());
     layout.outputBuses.add (juce::AudioChannelSet::stereo());
     ASSERT_TRUE (processor.setBusesLayout (layout));
+    // The plug-in bypass without the gate leaves the input as it is.
+    set ("bypass", 1.0f);
+    set ("gatebypass", 1.0f);
     processor.prepareToPlay (48000.0, 256);
 
     juce::AudioBuffer<float> block (2, 1000);

@@ -161,21 +161,24 @@ protected:
     juce::TemporaryFile output { ".wav" };
 };
 
-TEST_F (Render, SinePassesThroughUnchanged)
+TEST_F (Render, SinePlaysAtTheOutputGain)
 {
     const auto in = sine (2, 4000, 48000.0);
     writeWav (input.getFile(), in, 48000.0);
 
+    // With the gate out of the way and every later stage passing, "output" at 0 dB plays +4.667 dB.
     const auto result = runKavhost ({ "render", bundle.getFullPathName(), input.getFile().getFullPathName(),
-                                      output.getFile().getFullPathName(), "--block", "333", "--set", "input=0" });
+                                      output.getFile().getFullPathName(), "--block", "333", "--set", "gatebypass=1" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     const auto out = readWav (output.getFile());
     ASSERT_EQ (out.getNumChannels(), 2);
     ASSERT_EQ (out.getNumSamples(), in.getNumSamples());
+    const float gain = std::pow (10.0f, 4.667f / 20.0f);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < in.getNumSamples(); ++i)
-            ASSERT_FLOAT_EQ (out.getSample (ch, i), in.getSample (ch, i)) << "channel " << ch << " sample " << i;
+            ASSERT_NEAR (out.getSample (ch, i), gain * in.getSample (ch, i), 1e-5f)
+                << "channel " << ch << " sample " << i;
 }
 
 TEST_F (Render, RefusesBadInvocationsWithAMessage)

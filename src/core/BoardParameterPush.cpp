@@ -1,0 +1,219 @@
+#include "core/BoardParameterPush.h"
+
+#include "core/PedalCalibration.h"
+#include "core/PluginProcessor.h"
+
+#include <cmath>
+#include <optional>
+
+namespace
+{
+using Processor = KAVAMPAudioProcessor;
+using Expansion = zorvamp::ExpansionParameters;
+
+float unit (const Processor::RawValue* value) noexcept
+{
+    return juce::jlimit (0.0f, 1.0f, Processor::valueOf (value));
+}
+
+int roundedHalfAway (float value) noexcept
+{
+    return static_cast<int> (std::lround (value));
+}
+
+// Pedal numbers 1..10 in the four 4-bit slot fields; other field values are empty slots.
+std::array<bool, grisal::dsp::PedalBoard::numPedals> pedalsInChain (int chainCode) noexcept
+{
+    std::array<bool, grisal::dsp::PedalBoard::numPedals> inChain {};
+    const int code = juce::jlimit (0, 65535, chainCode);
+    for (int slot = 0; slot < grisal::dsp::PedalBoard::numSlots; ++slot)
+    {
+        const int field = (code >> (4 * slot)) & 0xF;
+        if (field >= 1 && field <= grisal::dsp::PedalBoard::numPedals)
+            inChain[static_cast<size_t> (field - 1)] = true;
+    }
+    return inChain;
+}
+
+// The tempo the host reports, when it reports one.
+std::optional<double> reportedTempo (juce::AudioPlayHead* playHead) noexcept
+{
+    if (playHead == nullptr)
+        return std::nullopt;
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return std::nullopt;
+    const auto bpm = position->getBpm();
+    if (! bpm.hasValue())
+        return std::nullopt;
+    return *bpm;
+}
+} // namespace
+
+void BoardParameterPush::push (KAVAMPAudioProcessor& p) noexcept
+{
+    auto& board = p.pedalBoard;
+    const auto& controls = p.pedalControls;
+    const auto knob = [&] (int pedal, int slot)
+    { return Processor::valueOf (controls[static_cast<size_t> (pedal)][static_cast<size_t> (slot)]); };
+    const auto switchOn = [&] (int pedal, int slot)
+    { return Processor::isOn (controls[static_cast<size_t> (pedal)][static_cast<size_t> (slot)]); };
+
+    if (p.core.pedalChain != nullptr)
+        board.chainCode = juce::jlimit (0, 65535, roundedHalfAway (Processor::valueOf (p.core.pedalChain)));
+
+    const auto inChain = pedalsInChain (board.chainCode);
+    for (int k = 0; k < grisal::dsp::PedalBoard::numPedals; ++k)
+        board.pedal (k).playing = switchOn (k, 0) && inChain[static_cast<size_t> (k)];
+
+    board.scream.setParams (knob (0, 1), knob (0, 2), knob (0, 3), knob (0, 5), switchOn (0, 6));
+    board.snarl.setParams (knob (1, 1), knob (1, 2), knob (1, 3), knob (1, 5), switchOn (1, 6));
+    board.hyper.setParams (knob (2, 1), knob (2, 2), knob (2, 3), knob (2, 5), switchOn (2, 6));
+    board.chaos.setParams (knob (3, 1), knob (3, 2), knob (3, 3), knob (3, 4), knob (3, 5), switchOn (3, 6));
+
+    {
+        const float drive = knob (4, 1), tone = knob (4, 2), level = knob (4, 3);
+        auto& pedal = board.merciless;
+        if (! merciless.valid || drive != merciless.drive || tone != merciless.tone || level != merciless.level
+            || pedal.resetCount != merciless.resetCount)
+        {
+            merciless = { drive, tone, level, pedal.resetCount, true };
+            // The Scream's circuit, fully wet, without Focus and 10 dB louder.
+            pedal.setParams (drive, tone, level, 1.0f, false);
+            pedal.levelTarget *= 3.1622777f;
+        }
+    }
+
+    board.odx.setParams (knob (5, 1), knob (5, 2), knob (5, 3), knob (5, 4), switchOn (5, 6));
+    // Swole's knobs sit in its control row as sustain, filter, loudness.
+    board.swole.setParams (knob (6, 3), knob (6, 2), knob (6, 1), knob (6, 5), switchOn (6, 6), switchOn (6, 7));
+    board.zivIrod.setParams (knob (7, 1), knob (7, 2), knob (7, 3));
+
+    if (auto& pedal = board.pog; pedal.playing)
+    {
+        const float sub = knob (8, 1), up = knob (8, 2), dry = knob (8, 3), tone = knob (8, 4);
+        if (! vor.valid || sub != vor.sub || up != vor.up || dry != vor.dry || tone != vor.tone
+            || pedal.resetCount != vor.resetCount)
+        {
+            vor = { sub, up, dry, tone, pedal.resetCount, true };
+            const auto voiceGain = [] (float v)
+            {
+                const float x = juce::jlimit (0.0f, 1.0f, v);
+                return 2.0f * x * x;
+            };
+            pedal.subGain = voiceGain (sub);
+            pedal.upGain = voiceGain (up);
+            pedal.dryGain = voiceGain (dry);
+            pedal.tone = juce::jlimit (0.0f, 1.0f, tone);
+            pedal.designFilters();
+            pedal.mixTarget = 1.0f;
+            pedal.levelTarget = 1.0f;
+        }
+    }
+
+    if (auto& pedal = board.zorvChorus; pedal.playing)
+    {
+        namespace cal = zorvamp::pedalCalibration;
+        const auto vibrato = static_cast<size_t> (switchOn (9, 6) ? 1 : 0);
+        const auto high = static_cast<size_t> (switchOn (9, 7) ? 1 : 0);
+        const float level = unit (controls[9][1]);
+
+        auto& target = pedal.target;
+        target.level = level * level;
+        target.intensity = unit (controls[9][2]);
+        target.depth = unit (controls[9][3]);
+        target.rate = unit (controls[9][4]);
+        target.vibrato = static_cast<float> (vibrato);
+        target.highSensitivity = high != 0 ? 10.0f : 1.0f;
+        target.dryGain = std::pow (10.0f, 0.05f * cal::chorusDryDb[high]);
+        target.wetGain = std::pow (10.0f, 0.05f * cal::chorusWetDb[vibrato][high]);
+        target.correlation = cal::chorusCorrelation[vibrato][high];
+        pedal.mixTarget = 1.0f;
+        pedal.levelTarget = 1.0f;
+
+        if (pedal.snap)
+        {
+            pedal.smoothed = target;
+            pedal.snap = false;
+        }
+    }
+
+    // Post dynamics; "postBypass" also silences the contour equaliser.
+    const auto& expansion = p.expansion;
+    const bool postBypassed = expansion.value (Expansion::postBypass) >= 0.5f;
+    auto& post = p.fxBoard.postDynamics;
+    post.dechugActive =
+        ! postBypassed && expansion.isOn (Expansion::dechugOn) && expansion.value (Expansion::dechugAmount) > 0.0f;
+    post.deharshActive =
+        ! postBypassed && expansion.isOn (Expansion::deharshOn) && expansion.value (Expansion::deharshAmount) > 0.0f;
+    post.dechugBandHz = expansion.value (Expansion::dechugBand);
+    post.deharshBandHz = expansion.value (Expansion::deharshBand);
+    post.dechugDepthDb = -48.0f * expansion.value (Expansion::dechugAmount);
+    post.deharshAmount = expansion.value (Expansion::deharshAmount);
+
+    auto& echo = p.fxBoard.echo;
+    const auto& fx = p.effects;
+    echo.modulation = expansion.isOn (Expansion::fx1Mod);
+    echo.lofi = expansion.isOn (Expansion::fx1Lofi);
+    echo.enabled = Processor::isOn (fx.fx1On);
+
+    // Without a play head or a tempo the last one stays in use; 1 bpm or less is no tempo.
+    if (const auto bpm = reportedTempo (p.getPlayHead()); bpm.has_value() && *bpm > 1.0)
+        p.hostTempo.store (*bpm, std::memory_order_relaxed);
+
+    echo.sync = Processor::isOn (p.fx1Sync);
+    const double hostTempo = p.hostTempo.load (std::memory_order_relaxed);
+    if (hostTempo > 1.0 && std::isfinite (hostTempo))
+        echo.tempo = juce::jlimit (20.0, 400.0, hostTempo);
+    p.tempoReadout.store (static_cast<float> (echo.tempo), std::memory_order_relaxed);
+
+    echo.pingPong = Processor::isOn (p.fx1PingPong);
+    echo.pingPongTarget = echo.stereo && echo.pingPong ? 1.0f : 0.0f;
+    if (! echo.pingPongTargetSet)
+    {
+        echo.pingPongSmoothed = echo.pingPongTarget;
+        echo.pingPongTargetSet = true;
+    }
+
+    echo.width = unit (p.fx1Width);
+
+    const float time = unit (fx.fx1Time);
+    double seconds = 0.04 + 1.16 * time;
+    if (echo.sync)
+    {
+        const auto index = static_cast<size_t> (juce::jlimit (0, 20, roundedHalfAway (20.0f * time)));
+        seconds = grisal::dsp::FxEcho::divisionBeats[index] * 60.0 / juce::jlimit (20.0, 400.0, echo.tempo);
+    }
+    const double delay = juce::jmin (seconds * echo.sampleRate, static_cast<double> (echo.lineLength - 4));
+    echo.delay = static_cast<float> (juce::jmax (2.0, delay));
+
+    echo.feedback = unit (fx.fx1Feedback) * 0.99f;
+    echo.mix = juce::jlimit (0.0f, 1.0f, Processor::valueOf (fx.fx1Mix) / 0.8f);
+    echo.updateTone (unit (fx.fx1Tone));
+
+    auto& chamber = p.fxBoard.chamber;
+    chamber.enabled = Processor::isOn (fx.fx2On);
+    if (const float shimmer = unit (p.fx2Shimmer); shimmer != chamber.shimmer)
+    {
+        chamber.shimmer = shimmer;
+        chamber.updateGains();
+    }
+    chamber.dark = expansion.isOn (Expansion::fx2Dark);
+    chamber.reverse = expansion.isOn (Expansion::fx2Reverse);
+    chamber.setParams (Processor::valueOf (fx.fx2Decay), Processor::valueOf (fx.fx2Tone),
+                       Processor::valueOf (fx.fx2Blend), roundedHalfAway (Processor::valueOf (fx.fx2Type)));
+
+    auto& contour = p.fxBoard.contour;
+    contour.enabled = ! postBypassed && Processor::isOn (fx.fx3On);
+    contour.highPassHz = juce::jlimit (20.0f, 1000.0f, Processor::valueOf (p.eqHighPass));
+    contour.lowPassHz = juce::jlimit (1000.0f, 20000.0f, Processor::valueOf (p.eqLowPass));
+    // The make-up gain weighs the bands differently with and without a cabinet.
+    if (const bool cabinet = p.core.irenable == nullptr || Processor::isOn (p.core.irenable);
+        cabinet != contour.cabinet)
+    {
+        contour.cabinet = cabinet;
+        contour.updateMakeup();
+    }
+    for (size_t band = 0; band < fx.fx3Bands.size(); ++band)
+        contour.setBandGain (static_cast<int> (band), Processor::valueOf (fx.fx3Bands[band]));
+}

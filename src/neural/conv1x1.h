@@ -1,0 +1,48 @@
+#pragma once
+
+#include "neural/weights.h"
+
+#include <Eigen/Dense>
+
+namespace neural
+{
+
+// Grouped pointwise convolution: a per-frame matrix product with an optional bias.
+class Conv1x1
+{
+public:
+    Conv1x1 (int in_channels, int out_channels, bool bias, int groups = 1);
+
+    void set_weights_ (weights_it& weights);
+    void SetMaxBufferSize (int max_buffer_size);
+
+    // Writes the first num_frames columns of the output; allocation-free, for the audio thread.
+    template <typename Input> void process_ (const Input& input, int num_frames)
+    {
+        auto output = _output.leftCols (num_frames);
+        if (_is_depthwise)
+            output = (input.leftCols (num_frames).array().colwise() * _depthwise_weight.array()).matrix();
+        else
+            output.noalias() = _weight * input.leftCols (num_frames);
+        if (_do_bias)
+            output.colwise() += _bias;
+    }
+    // Allocates its result; for use off the audio thread.
+    Eigen::MatrixXf process (const Eigen::MatrixXf& input, int num_frames) const;
+
+    const Eigen::MatrixXf& GetOutput() const { return _output; }
+    long get_in_channels() const { return _is_depthwise ? _channels : static_cast<long> (_weight.cols()); }
+    long get_out_channels() const { return _is_depthwise ? _channels : static_cast<long> (_weight.rows()); }
+
+private:
+    Eigen::MatrixXf _weight;
+    Eigen::VectorXf _depthwise_weight;
+    bool _is_depthwise = false;
+    int _channels = 0;
+    Eigen::VectorXf _bias;
+    int _num_groups = 1;
+    Eigen::MatrixXf _output;
+    bool _do_bias = false;
+};
+
+} // namespace neural

@@ -1,0 +1,225 @@
+// Nothing under processBlock may touch the heap. The scenarios play a prepared processor for a
+// few seconds with parameters moving, MIDI arriving and blocks and spans of changing sizes, and
+// count every allocation and free the audio thread makes. Add a scenario for every new way of
+// playing; add the parameters a new stage reads to the automation.
+#include "core/NoiseGate.h"
+#include "support/AllocationCounter.h"
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace
+{
+using kavtest::ScopedAllocationCount;
+
+struct Automation
+{
+    const char* id;
+    std::vector<float> values;
+};
+
+// Parameters stepped through while playing; each step lands on the next value of its list.
+const std::vector<Automation> automation {
+    { "input", { 0.0f, 6.0f, -12.0f } },
+    { "output", { 0.0f, -6.0f, 3.0f } },
+    { "pre", { 0.0f, 6.0f } },
+    { "gate", { -66.6f, -30.0f, -100.0f, 0.0f } },
+    { "gatebypass", { 0.0f, 1.0f, 0.0f } },
+    { "bypass", { 0.0f, 1.0f, 0.0f, 0.0f } },
+    { "ampbypass", { 0.0f, 1.0f, 0.0f } },
+    { "pedalbypass", { 0.0f, 1.0f, 0.0f, 0.0f } },
+    { "fxbypass", { 0.0f, 1.0f, 0.0f, 0.0f } },
+    { "pedalChain", { 1.0f, 801.0f, 4369.0f, 0x9A51 } },
+    { "p1On", { 1.0f, 0.0f } },
+    { "p2On", { 1.0f, 0.0f } },
+    { "p5On", { 1.0f, 0.0f } },
+    { "p5Level", { 0.75f, 0.8f } },
+    { "p9On", { 1.0f, 0.0f } },
+    { "p9Sub", { 0.5f, 0.2f } },
+    { "p10On", { 1.0f, 0.0f } },
+    { "p10Vibrato", { 0.0f, 1.0f } },
+    { "p10High", { 0.0f, 1.0f, 1.0f } },
+    { "fx1On", { 1.0f, 0.0f } },
+    { "fx1Time", { 0.35f, 1.0f, 0.0f } },
+    { "fx1Sync", { 0.0f, 1.0f } },
+    { "fx2On", { 1.0f, 0.0f } },
+    { "fx2Shimmer", { 0.0f, 0.6f } },
+    { "fx3On", { 1.0f, 0.0f } },
+    { "fx3b1k", { 0.0f, 6.0f, -6.0f } },
+    { "eqHighPass", { 20.0f, 200.0f } },
+    { "postBypass", { 0.0f, 1.0f, 0.0f } },
+    { "dechugOn", { 1.0f, 0.0f } },
+    { "dechugAmount", { 0.5f, 0.0f } },
+    { "deharshOn", { 1.0f, 0.0f } },
+    { "transpose", { 0.0f, 5.0f, -12.0f } },
+    { "transposeon", { 0.0f, 1.0f } },
+    { "eq_low", { 0.0f, 6.0f } },
+    { "eq_mid", { 0.0f, -6.0f } },
+    { "tight", { 0.0f, 0.7f } },
+    { "tame", { 0.0f, 0.5f } },
+    { "presence", { 0.0f, 6.0f } },
+    { "depth", { 0.5f, 1.0f } },
+    { "ampProfile", { 6.0f, 1.0f, 4.5f, 9.0f } },
+    { "ampBank", { 0.0f, 1.0f } },
+    { "ampBoost", { 0.0f, 1.0f } },
+    { "stereo", { 0.0f, 1.0f } },
+    { "irenable", { 1.0f, 0.0f } },
+    { "irChoice", { 1.0f, 2.0f, 3.0f, 4.0f } },
+};
+
+struct Scenario
+{
+    const char* name;
+    int inputs;
+    int outputs;
+    double rate;
+    int block;
+};
+
+const Scenario scenarios[] {
+    { "stereo at 48 kHz in blocks of 128", 2, 2, 48000.0, 128 },
+    { "mono into stereo at 44.1 kHz in blocks of 64", 1, 2, 44100.0, 64 },
+    { "mono at 96 kHz in blocks of 512", 1, 1, 96000.0, 512 },
+    { "stereo at 22.05 kHz in blocks of 1", 2, 2, 22050.0, 1 },
+};
+
+// Plays `seconds` of a noisy guitar-like signal. Host blocks run from 1 to twice the prepared size
+// (the driver splits them), carry MIDI at random positions, sometimes arrive with one channel
+// only, and the tuner is switched now and then.
+kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario& scenario, double seconds)
+{
+    std::mt19937 random (1234);
+    const int maxBlock = 2 * scenario.block;
+    std::uniform_int_distribution<int> blockLength (1, maxBlock);
+    std::uniform_real_distribution<float> noise (-0.02f, 0.02f);
+
+    juce::AudioBuffer<float> buffer (2, maxBlock);
+    juce::MidiBuffer midi;
+    midi.ensureSize (1024);
+
+    // Looked up before playing: a host holds its parameter objects, it does not search for them.
+    std::vector<juce::RangedAudioParameter*> parameters;
+    for (const auto& a : automation)
+        parameters.push_back (processor.parameters.getParameter (a.id));
+
+    kavtest::AllocationCounts total;
+    const auto totalSamples = static_cast<int> (seconds * scenario.rate);
+    size_t step = 0;
+    double phase = 0.0;
+    for (int done = 0, blockIndex = 0; done < totalSamples; ++blockIndex)
+    {
+        const int n = juce::jmin (blockLength (random), totalSamples - done);
+        for (int i = 0; i < n; ++i)
+        {
+            const float pluck =
+                0.4f * static_cast<float> (std::sin (phase)) * std::exp (-0.00005f * ((done + i) % 40000));
+            phase += 2.0 * juce::MathConstants<double>::pi * 196.0 / scenario.rate;
+            buffer.setSample (0, i, pluck + noise (random));
+            buffer.setSample (1, i, 0.7f * pluck + noise (random));
+        }
+
+        midi.clear();
+        for (int e = blockIndex % 4; e > 0; --e)
+        {
+            const int position = std::uniform_int_distribution<int> (0, n - 1) (random);
+            midi.addEvent (e % 2 == 0 ? juce::MidiMessage::controllerEvent (1, 7, position % 128)
+                                      : juce::MidiMessage::noteOn (1, 60, 0.8f),
+                           position);
+        }
+
+        float* channels[] { buffer.getWritePointer (0), buffer.getWritePointer (1) };
+        const int hostChannels = blockIndex % 37 == 5 ? 1 : juce::jmax (scenario.inputs, scenario.outputs);
+        juce::AudioBuffer<float> hostBlock (channels, hostChannels, n);
+
+        {
+            const ScopedAllocationCount count;
+            if (blockIndex % 3 == 0)
+            {
+                const auto index = step % automation.size();
+                const auto& values = automation[index].values;
+                auto* parameter = parameters[index];
+                parameter->setValueNotifyingHost (
+                    parameter->convertTo0to1 (values[(step / automation.size()) % values.size()]));
+                ++step;
+            }
+            if (blockIndex % 200 == 150)
+                processor.tunerActive = ! processor.tunerActive.load();
+
+            processor.processBlock (hostBlock, midi);
+
+            const auto counts = count.counts();
+            total.allocations += counts.allocations;
+            total.frees += counts.frees;
+        }
+        done += n;
+    }
+    return total;
+}
+
+// Keeps the compiler from leaving out an allocation it can see is unused.
+void keep (const void* p)
+{
+    asm volatile("" : : "r"(p) : "memory");
+}
+
+TEST (RealtimeAllocation, CounterSeesOperatorNewAndTheFrameworksHeapBlocks)
+{
+    kavtest::AllocationCounts counts;
+    {
+        const ScopedAllocationCount count;
+        auto* value = new int (1);
+        keep (value);
+        delete value;
+        juce::HeapBlock<float> block (64);
+        keep (block.get());
+        block.free();
+        counts = count.counts();
+    }
+    EXPECT_EQ (counts.allocations, 2u);
+    EXPECT_EQ (counts.frees, 2u);
+}
+
+TEST (RealtimeAllocation, ProcessBlockNeverTouchesTheHeap)
+{
+    for (const auto& scenario : scenarios)
+    {
+        SCOPED_TRACE (scenario.name);
+        KAVAMPAudioProcessor processor;
+        ASSERT_TRUE (kavtest::setLayout (processor, scenario.inputs, scenario.outputs));
+        processor.prepareToPlay (scenario.rate, scenario.block);
+
+        const auto counts = play (processor, scenario, 3.0);
+        EXPECT_EQ (counts.allocations, 0u);
+        EXPECT_EQ (counts.frees, 0u);
+
+        // Preparing again, as hosts do on a settings change, keeps it that way.
+        processor.releaseResources();
+        processor.prepareToPlay (scenario.rate, scenario.block);
+        const auto again = play (processor, scenario, 0.5);
+        EXPECT_EQ (again.allocations, 0u);
+        EXPECT_EQ (again.frees, 0u);
+    }
+}
+
+TEST (RealtimeAllocation, NoiseGateSwitchesBetweenMonoAndStereoWithoutTheHeap)
+{
+    NoiseGate gate;
+    gate.prepare (48000.0, 256, -66.6f);
+    juce::AudioBuffer<float> stereo (2, 256);
+    stereo.clear();
+
+    const ScopedAllocationCount count;
+    for (int round = 0; round < 50; ++round)
+    {
+        const int channels = round % 2 + 1;
+        const int n = 1 + (round * 37) % 256;
+        juce::AudioBuffer<float> span (stereo.getArrayOfWritePointers(), channels, n);
+        gate.process (span, channels, n);
+    }
+    EXPECT_EQ (count.counts().allocations, 0u);
+    EXPECT_EQ (count.counts().frees, 0u);
+}
+} // namespace
