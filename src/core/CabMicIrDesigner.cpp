@@ -34,8 +34,8 @@ std::vector<float> decodeMicIr (const void* data, int size)
         return samples;
 
     juce::WavAudioFormat wav;
-    const std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (
-        new juce::MemoryInputStream (data, static_cast<size_t> (size), false), true));
+    const std::unique_ptr<juce::AudioFormatReader> reader (
+        wav.createReaderFor (new juce::MemoryInputStream (data, static_cast<size_t> (size), false), true));
     if (reader == nullptr || reader->numChannels < 1 || reader->lengthInSamples < 1)
         return samples;
 
@@ -50,10 +50,8 @@ std::vector<float> decodeMicIr (const void* data, int size)
 } // namespace
 
 CabMicIrDesigner::CabMicIrDesigner (const Sources& sources)
-    : bandIndex (static_cast<size_t> (numBins)),
-      bandFraction (static_cast<size_t> (numBins)),
-      outputWindow (static_cast<size_t> (irLength)),
-      roomSpectrum (static_cast<size_t> (fftSize))
+    : bandIndex (static_cast<size_t> (numBins)), bandFraction (static_cast<size_t> (numBins)),
+      outputWindow (static_cast<size_t> (irLength)), roomSpectrum (static_cast<size_t> (fftSize))
 {
     if (sources.responseLevels != nullptr)
         responseLevels = *sources.responseLevels;
@@ -99,8 +97,9 @@ CabMicIrDesigner::CabMicIrDesigner (const Sources& sources)
             mag.resize (static_cast<size_t> (numBins));
             for (int k = 0; k < numBins; ++k)
             {
-                const float corrDb =
-                    sources.correctionDb != nullptr ? bandValue ((*sources.correctionDb)[static_cast<size_t> (c)], k) : 0.0f;
+                const float corrDb = sources.correctionDb != nullptr
+                                         ? bandValue ((*sources.correctionDb)[static_cast<size_t> (c)], k)
+                                         : 0.0f;
                 mag[static_cast<size_t> (k)] = std::abs (spectrum[static_cast<size_t> (k)]) * dbToGain (corrDb);
             }
         }
@@ -108,8 +107,9 @@ CabMicIrDesigner::CabMicIrDesigner (const Sources& sources)
 
     for (int n = 0; n < irLength; ++n)
         outputWindow[static_cast<size_t> (n)] =
-            n < fadeStart ? 1.0f
-                          : static_cast<float> (0.5 + 0.5 * std::cos ((n - fadeStart) * juce::MathConstants<double>::pi / 256.0));
+            n < fadeStart
+                ? 1.0f
+                : static_cast<float> (0.5 + 0.5 * std::cos ((n - fadeStart) * juce::MathConstants<double>::pi / 256.0));
 
     buildRoomSpectrum();
 }
@@ -165,8 +165,8 @@ CabMicIrDesigner::Magnitude CabMicIrDesigner::micMagnitude (int cabinet, int mic
     const float totalDb = levelOffset + s.level[m];
     const float v = s.level[m] <= -60.0f || ! (totalDb > -100.0f) ? 0.0f : dbToGain (totalDb);
 
-    const auto& source = micMagnitudes[static_cast<size_t> (juce::jlimit (0, numCabinets - 1, cabinet))]
-                                      [static_cast<size_t> (t)];
+    const auto& source =
+        micMagnitudes[static_cast<size_t> (juce::jlimit (0, numCabinets - 1, cabinet))][static_cast<size_t> (t)];
     Magnitude mag (static_cast<size_t> (numBins));
     for (int k = 0; k < numBins; ++k)
     {
@@ -237,8 +237,8 @@ void CabMicIrDesigner::minimumPhase (const Magnitude& mag, float* out, const flo
         out[n] = b[static_cast<size_t> (n)].real() * outputWindow[static_cast<size_t> (n)];
 }
 
-juce::AudioBuffer<float> CabMicIrDesigner::design (int cabinet, const CabMicResponse::Settings& s,
-                                                   bool stereoOutput, bool withRoom) const
+juce::AudioBuffer<float> CabMicIrDesigner::design (int cabinet, const CabMicResponse::Settings& s, bool stereoOutput,
+                                                   bool withRoom) const
 {
     juce::AudioBuffer<float> result (2, irLength);
     result.clear();

@@ -56,8 +56,7 @@ public:
     Magnitude micMagnitude (int cabinet, int mic, const CabMicResponse::Settings& s) const;
 
     // Writes irLength samples; gain and room are per-bin arrays of numBins or null.
-    void minimumPhase (const Magnitude& mag, float* out, const float* gain, const float* room,
-                       float roomAmount) const;
+    void minimumPhase (const Magnitude& mag, float* out, const float* gain, const float* room, float roomAmount) const;
 
     juce::AudioBuffer<float> design (int cabinet, const CabMicResponse::Settings& s, bool stereoOutput,
                                      bool withRoom) const;

@@ -52,8 +52,7 @@ public:
     };
 
     // The designer is built by the factory at the first preparation.
-    CabinetIrs (const zorvamp::CabMicResponse& mics, const std::atomic<float>* irChoice,
-                DesignerFactory makeDesigner);
+    CabinetIrs (const zorvamp::CabMicResponse& mics, const std::atomic<float>* irChoice, DesignerFactory makeDesigner);
     ~CabinetIrs() override;
 
     //==============================================================================

@@ -116,8 +116,7 @@ void CabinetStage::switchTo (int next, int slot) noexcept
     slotInUse = slot;
     // Silent until the new convolver holds a whole response's worth of the current input.
     if (const auto* convolution = convolverFor (slot))
-        waitSamples =
-            juce::jmax (minimumWait, 256, convolution->getCurrentIRSize() + convolution->getLatency());
+        waitSamples = juce::jmax (minimumWait, 256, convolution->getCurrentIRSize() + convolution->getLatency());
 }
 
 CabinetStage::Result CabinetStage::process (juce::AudioBuffer<float>& span, int numProc, const AmpState& amp) noexcept

@@ -65,7 +65,11 @@ KAVAMPAudioProcessor::KAVAMPAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMS", createParameterLayout())
+      parameters (*this, nullptr, "PARAMS", createParameterLayout()),
+      cabinetIrs (cabMicResponse, parameters.getRawParameterValue ("irChoice"),
+                  [] { return std::make_unique<zorvamp::CabMicIrDesigner>(); }),
+      cabinetStage (cabinetIrs, cabMicResponse, parameters.getRawParameterValue ("irChoice"),
+                    parameters.getRawParameterValue ("irenable"))
 {
     cabMicResponse.bind (parameters);
     expansion.bind (parameters);
@@ -77,7 +81,10 @@ KAVAMPAudioProcessor::KAVAMPAudioProcessor()
     transposer = std::make_unique<dunmor::pitch::Transpose>();
 }
 
-KAVAMPAudioProcessor::~KAVAMPAudioProcessor() = default;
+KAVAMPAudioProcessor::~KAVAMPAudioProcessor()
+{
+    cabinetIrs.stopDelivery();
+}
 
 void KAVAMPAudioProcessor::bindRawValues()
 {
@@ -118,6 +125,7 @@ void KAVAMPAudioProcessor::bindRawValues()
 //==============================================================================
 void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
+    cabinetIrs.stopDelivery();
     sampleRate = newSampleRate;
     blockSize = juce::jmax (1, samplesPerBlock);
 
@@ -151,6 +159,10 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
     boost.prepare (sampleRate, blockSize);
 
+    cabinetIrs.prepare (sampleRate, blockSize, getTotalNumOutputChannels());
+    const int requestedVariant = (requestedBank ? 1 : 0) + (requestedBoost ? 2 : 0);
+    cabinetStage.prepare (blockSize, { position, requestedVariant, ! isOn (core.ampbypass) && hasActiveAmpWindow() });
+
     tuner.prepare (sampleRate);
     detectedFrequency.exchange (0.0f);
 
@@ -164,6 +176,7 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
 void KAVAMPAudioProcessor::releaseResources()
 {
+    cabinetIrs.release();
     resetPedalsAndEffects();
 }
 
@@ -269,6 +282,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
 {
     const juce::ScopedNoDenormals noDenormals;
     const bool tunerOn = tunerActive.load (std::memory_order_relaxed);
+    cabinetIrs.applyPendingCabIrs();
 
     const int n = span.getNumSamples();
     const int c = span.getNumChannels();
@@ -339,11 +353,13 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     processPedalSection (span, n, gateDb, gateBypass);
 
     bool spread = numIn == 1 && c >= 2;
-    if (! isOn (core.ampbypass) && hasActiveAmpWindow())
+    const bool ampPlaying = ! isOn (core.ampbypass) && hasActiveAmpWindow();
+    if (ampPlaying)
         processAmpSection (span, n, c, numIn, e, variant, isStereoParamOn() && c >= 2 && numIn != 1, spread);
 
-    // The cabinet plays here; until it does, the signal passes unconvolved and in mono when the
-    // chain carries one signal.
+    // A stereo cabinet turns a spread mono chain into two channels.
+    if (cabinetStage.process (span, spread ? 1 : c, { e, variant, ampPlaying }).stereo)
+        spread = false;
 
     if (isOn (core.fxbypass))
     {

@@ -3,6 +3,8 @@
 #include "core/BoardParameterPush.h"
 #include "core/BoostSection.h"
 #include "core/CabMicResponse.h"
+#include "core/CabinetIrs.h"
+#include "core/CabinetStage.h"
 #include "core/DecibelGainCache.h"
 #include "core/ExpansionParameters.h"
 #include "core/MidiControlMap.h"
@@ -188,6 +190,10 @@ public:
     bool requestedBoost = false;
 
     zorvamp::CabMicResponse cabMicResponse;
+    // The cabinet's designed and user impulse responses, their convolvers and the designer's
+    // worker thread; the stage plays them in the chain.
+    CabinetIrs cabinetIrs;
+    CabinetStage cabinetStage;
 
     double sampleRate = 44100.0;
     int blockSize = 512;

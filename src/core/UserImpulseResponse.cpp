@@ -11,13 +11,20 @@ juce::String UserIrLoadResult::message() const
 {
     switch (status)
     {
-        case Status::loaded: return "Impulse response loaded";
-        case Status::missingFile: return "The impulse-response file does not exist";
-        case Status::unreadable: return "The file is not a readable WAV, AIFF or FLAC file";
-        case Status::noSamples: return "The impulse-response file holds no samples";
-        case Status::invalidSamples: return "The impulse-response file holds invalid (NaN or infinite) samples";
-        case Status::tooLong: return "The impulse-response file is too long";
-        case Status::readFailed: return "The impulse-response file could not be read";
+        case Status::loaded:
+            return "Impulse response loaded";
+        case Status::missingFile:
+            return "The impulse-response file does not exist";
+        case Status::unreadable:
+            return "The file is not a readable WAV, AIFF or FLAC file";
+        case Status::noSamples:
+            return "The impulse-response file holds no samples";
+        case Status::invalidSamples:
+            return "The impulse-response file holds invalid (NaN or infinite) samples";
+        case Status::tooLong:
+            return "The impulse-response file is too long";
+        case Status::readFailed:
+            return "The impulse-response file could not be read";
     }
     return {};
 }

@@ -221,11 +221,15 @@ TEST (CabMicIrDesigner, MagnitudeFollowsDistancePositionAndOffAxis)
         double expectedDb;
     };
     const Case cases[] {
-        { 5.0f, 0.5f, false, 100, 1.0 },   { 2.5f, 0.5f, false, 100, 0.5 },
-        { 60.0f, 0.5f, false, 100, 4.4 },  { 100.0f, 0.5f, false, 4000, 6.0 },
-        { 0.0f, 1.0f, false, 100, 2.0 - 0.7749 }, { 0.0f, 0.0f, false, 100, -3.0 + 0.388 },
+        { 5.0f, 0.5f, false, 100, 1.0 },
+        { 2.5f, 0.5f, false, 100, 0.5 },
+        { 60.0f, 0.5f, false, 100, 4.4 },
+        { 100.0f, 0.5f, false, 4000, 6.0 },
+        { 0.0f, 1.0f, false, 100, 2.0 - 0.7749 },
+        { 0.0f, 0.0f, false, 100, -3.0 + 0.388 },
         { 0.0f, 0.75f, false, 100, 0.5 * (2.0 - 0.7749) },
-        { 0.0f, 0.5f, true, 0, 0.65 * 0.6555 }, { 0.0f, 0.5f, true, 8192, 0.65 * (0.6555 - 12.0) },
+        { 0.0f, 0.5f, true, 0, 0.65 * 0.6555 },
+        { 0.0f, 0.5f, true, 8192, 0.65 * (0.6555 - 12.0) },
     };
     for (const auto& c : cases)
     {

@@ -6,8 +6,7 @@ namespace
 {
 using namespace std::chrono_literals;
 
-template <typename Condition>
-bool eventually (Condition&& condition, std::chrono::milliseconds limit = 3000ms)
+template <typename Condition> bool eventually (Condition&& condition, std::chrono::milliseconds limit = 3000ms)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (! condition())
@@ -45,9 +44,9 @@ TEST_F (CabinetTest, ConvolversHoldTheDesignAtTheHostRateAfterPreparation)
         double rate;
         int block, irSize, convolutionBlock;
     };
-    for (const auto& c : { Case { 44100.0, 512, 3763, 512 }, Case { 48000.0, 512, 4096, 512 },
-                           Case { 96000.0, 128, 8192, 256 }, Case { 96000.0, 256, 8192, 256 },
-                           Case { 44100.0, 128, 3763, 128 } })
+    for (const auto& c :
+         { Case { 44100.0, 512, 3763, 512 }, Case { 48000.0, 512, 4096, 512 }, Case { 96000.0, 128, 8192, 256 },
+           Case { 96000.0, 256, 8192, 256 }, Case { 44100.0, 128, 3763, 128 } })
     {
         irs.prepare (c.rate, c.block, 2);
         EXPECT_EQ (irs.getConvolutionBlockSize(), c.convolutionBlock) << c.rate;
