@@ -1,9 +1,11 @@
 // Real-time factor of the whole processor (seconds of audio per second of CPU) at 48 kHz in
 // stereo blocks of 128 samples, for named configurations. Add a configuration for every stage
 // that brings a heavy way of playing.
+#include "core/CabMicIrDesigner.h"
 #include "core/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <cmath>
@@ -17,12 +19,36 @@ constexpr int blockSize = 128;
 
 using Settings = std::vector<std::pair<const char*, float>>;
 
-void playConfiguration (benchmark::State& state, const Settings& settings)
+// A stereo user impulse response of the given length: a decaying noise tail.
+juce::File writeUserIr (double seconds)
+{
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kav-bench-ir.wav");
+    file.deleteFile();
+    juce::AudioBuffer<float> ir (2, static_cast<int> (seconds * sampleRate));
+    juce::Random random (11);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < ir.getNumSamples(); ++i)
+            ir.setSample (ch, i, (random.nextFloat() - 0.5f) * std::exp (-4.0f * i / ir.getNumSamples()));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 24, {}, 0));
+    writer->writeFromAudioSampleBuffer (ir, 0, ir.getNumSamples());
+    return file;
+}
+
+// inputs 1 plays a mono guitar into the stereo output, the chain carrying one signal.
+void playConfiguration (benchmark::State& state, const Settings& settings, int inputs = 2, double userIrSeconds = 0.0)
 {
     KAVAMPAudioProcessor processor;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (inputs == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    processor.setBusesLayout (layout);
     for (const auto& [id, value] : settings)
         if (auto* parameter = processor.parameters.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    if (userIrSeconds > 0.0 && ! processor.cabinetIrs.loadCustomIrFile (writeUserIr (userIrSeconds)))
+        state.SkipWithError ("the user impulse response did not load");
     processor.prepareToPlay (sampleRate, blockSize);
 
     // A decaying 110 Hz pluck with a little noise, one second long, played in a loop.
@@ -59,10 +85,44 @@ const Settings allBypassed {
     { "bypass", 1.0f }, { "ampbypass", 1.0f }, { "pedalbypass", 1.0f }, { "fxbypass", 1.0f }, { "gatebypass", 1.0f }
 };
 const Settings defaultPreset {};
+const Settings cabinetOff { { "irenable", 0.0f } };
+const Settings cabinetMono { { "irenable", 1.0f }, { "irChoice", 1.0f } };
+const Settings cabinetStereo {
+    { "irenable", 1.0f }, { "irChoice", 1.0f }, { "cabMic2Enabled", 1.0f }, { "cabMicStereo", 1.0f }
+};
+const Settings cabinetUserFile { { "irenable", 1.0f }, { "irChoice", 4.0f } };
+
+// Designing the three cabinets after a microphone change: what the worker spends before a knob
+// turn is heard.
+void designThreeCabinets (benchmark::State& state)
+{
+    const zorvamp::CabMicIrDesigner designer;
+    zorvamp::CabMicResponse::Settings settings;
+    settings.mic2Enabled = state.range (0) != 0;
+    settings.distance = { 60.0f, 20.0f };
+    for (auto _ : state)
+        for (int cabinet = 0; cabinet < 3; ++cabinet)
+            benchmark::DoNotOptimize (designer.design (cabinet, settings, true, true));
+}
+
+void buildDesigner (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize (std::make_unique<zorvamp::CabMicIrDesigner>());
+}
 } // namespace
 
 BENCHMARK_CAPTURE (playConfiguration, all_bypassed, allBypassed);
 BENCHMARK_CAPTURE (playConfiguration, default_preset, defaultPreset);
+// The cabinet's own cost, from a mono guitar: off, one convolved channel, two (a stereo pair of
+// microphones), and a one-second user file.
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_off, cabinetOff, 1);
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_mono, cabinetMono, 1);
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_stereo, cabinetStereo, 1);
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_user_file_1s, cabinetUserFile, 1, 1.0);
+BENCHMARK_CAPTURE (playConfiguration, stereo_in_cabinet_designed, cabinetMono, 2);
+BENCHMARK (designThreeCabinets)->ArgName ("two_mics")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (buildDesigner)->Unit (benchmark::kMillisecond);
 
 // The parameter trees expect the framework's message manager.
 int main (int argc, char** argv)
