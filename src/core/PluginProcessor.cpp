@@ -128,6 +128,7 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     cabinetIrs.stopDelivery();
     sampleRate = newSampleRate;
     blockSize = juce::jmax (1, samplesPerBlock);
+    inputLearn.prepare (sampleRate);
 
     pedalBoard.prepare (sampleRate, blockSize);
     fxBoard.echo.prepare (sampleRate, blockSize);
@@ -248,6 +249,10 @@ bool KAVAMPAudioProcessor::isStereoParamOn() const noexcept
 //==============================================================================
 void KAVAMPAudioProcessor::processBlock (juce::AudioBuffer<float>& block, juce::MidiBuffer& midi)
 {
+    // Input learn hears the host's input before anything touches or splits it.
+    inputLearn.process (block.getArrayOfReadPointers(),
+                        juce::jmin (getTotalNumInputChannels(), block.getNumChannels(), 2), block.getNumSamples());
+
     const int numChannels = juce::jmin (block.getNumChannels(), 2);
     auto* const* channels = block.getArrayOfWritePointers();
 
@@ -552,20 +557,6 @@ bool KAVAMPAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 juce::AudioProcessorEditor* KAVAMPAudioProcessor::createEditor()
 {
     return new KAVAMPAudioProcessorEditor (*this);
-}
-
-//==============================================================================
-void KAVAMPAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (const auto xml = parameters.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void KAVAMPAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
-{
-    if (const auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (parameters.state.getType()))
-            parameters.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
 //==============================================================================

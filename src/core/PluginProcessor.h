@@ -7,6 +7,7 @@
 #include "core/CabinetStage.h"
 #include "core/DecibelGainCache.h"
 #include "core/ExpansionParameters.h"
+#include "core/InputLearn.h"
 #include "core/MidiControlMap.h"
 #include "core/NoiseGate.h"
 #include "core/ToneFilters.h"
@@ -18,6 +19,7 @@
 #include "pitch/Transpose.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
@@ -61,6 +63,18 @@ public:
 
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // Repairs of states written before later parameters existed; the preset loader runs them too.
+    static void ensurePedalSlotsInState (juce::ValueTree& state);
+    static void ensureFxModeInState (juce::ValueTree& state);
+
+    // Message thread: takes a readable audio file as the user impulse response and stores its
+    // path; on failure (the result says why) the previous response and path stay.
+    zorvamp::UserIrLoadResult loadCustomIrFile (const juce::File& file) { return cabinetIrs.loadCustomIrFile (file); }
+
+    // Any thread: the bank and boost the next amp window is built for; flags the rebuild.
+    void setAmpChannelBEnabled (bool enabled) noexcept;
+    void setAmpBoostEnabled (bool enabled) noexcept;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
@@ -113,6 +127,7 @@ public:
 
     std::atomic<double> hostTempo { 120.0 };
     std::atomic<float> tempoReadout { 120.0f };
+    std::atomic<bool> ampUpdatePending { false };
 
     juce::AudioProcessorValueTreeState parameters;
 
@@ -173,6 +188,8 @@ public:
         std::array<RawValue*, grisal::dsp::FxContour::numBands> fx3Bands {};
     };
     EffectValues effects;
+
+    zorvamp::InputLearn inputLearn;
 
     float currentInputGain = 1.0f;
     float currentPreGain = 1.0f;

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
+#include <vector>
+
 namespace
 {
 const juce::File bundle { KAV_TEST_BUNDLE };
@@ -78,6 +82,21 @@ TEST_F (LoadedPlugin, ExposesTheParametersInHostOrderPlusBypass)
 
     // The framework's VST3 layer adds 16 channels x 130 MIDI controller parameters for a plug-in taking MIDI.
     EXPECT_EQ (hosted->instance().getParameters().size(), 144 + 2080);
+}
+
+// The module finds the archive two folders above its own file while it loads, and keeps it open
+// for its lifetime.
+TEST_F (LoadedPlugin, OpensTheAssetArchiveOfItsBundle)
+{
+    namespace fs = std::filesystem;
+    const auto archive = fs::canonical (fs::path (bundle.getFullPathName().toStdString()) / "Contents/Resources/KAVAMP.assets.zip");
+    bool open = false;
+    for (const auto& fd : fs::directory_iterator ("/proc/self/fd"))
+    {
+        std::error_code error;
+        open = open || fs::read_symlink (fd.path(), error) == archive;
+    }
+    EXPECT_TRUE (open) << archive;
 }
 
 TEST_F (LoadedPlugin, AcceptsTheMonoAndStereoLayouts)
@@ -208,6 +227,72 @@ TEST_F (Render, RefusesBadInvocationsWithAMessage)
         EXPECT_NE (result.exitCode, 0) << c.arguments.joinIntoString (" ");
         EXPECT_TRUE (result.output.contains (c.message)) << result.output;
     }
+}
+
+// Bindings cannot be learnt from the command line, so the first run loads a plug-in state that
+// has them; the second run restores what the first one saved.
+TEST_F (Render, SavedStateRestoresParametersAndBindingsInAnotherRun)
+{
+    writeWav (input.getFile(), sine (2, 2000, 48000.0), 48000.0);
+
+    juce::XmlElement made ("PARAMS");
+    for (const auto& [id, value] :
+         { std::pair { "gate", -40.0 }, std::pair { "fx1Time", 0.7 }, std::pair { "pedalChain", 33.0 } })
+    {
+        auto* param = made.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    const std::pair<const char*, int> madeBindings[] { { "input", 65 },
+                                                       { "bypass", 16256 },
+                                                       { "midiBlock2Knob1", 4097 } };
+    auto* mappings = made.createNewChildElement ("MidiMappings");
+    for (const auto& [target, key] : madeBindings)
+    {
+        auto* binding = mappings->createNewChildElement ("Binding");
+        binding->setAttribute ("parameter", target);
+        binding->setAttribute ("key", key);
+    }
+    juce::MemoryBlock madeBlob;
+    juce::AudioProcessor::copyXmlToBinary (made, madeBlob);
+
+    juce::TemporaryFile madeState, hostState, secondState;
+    ASSERT_TRUE (madeState.getFile().replaceWithData (madeBlob.getData(), madeBlob.getSize()));
+
+    const auto first = runKavhost ({ "render", bundle.getFullPathName(), input.getFile().getFullPathName(),
+                                     output.getFile().getFullPathName(), "--plugin-state-in",
+                                     madeState.getFile().getFullPathName(), "--set", "input=3.5", "--set",
+                                     "fx2Type=Hall", "--state-out", hostState.getFile().getFullPathName() });
+    ASSERT_EQ (first.exitCode, 0) << first.output;
+    const auto second =
+        runKavhost ({ "render", bundle.getFullPathName(), input.getFile().getFullPathName(),
+                      output.getFile().getFullPathName(), "--state-in", hostState.getFile().getFullPathName(),
+                      "--plugin-state-out", secondState.getFile().getFullPathName() });
+    ASSERT_EQ (second.exitCode, 0) << second.output;
+
+    juce::MemoryBlock blob;
+    ASSERT_TRUE (secondState.getFile().loadFileAsData (blob));
+    const auto state = juce::AudioProcessor::getXmlFromBinary (blob.getData(), static_cast<int> (blob.getSize()));
+    ASSERT_NE (state, nullptr);
+    ASSERT_TRUE (state->hasTagName ("PARAMS"));
+
+    std::map<juce::String, double> values;
+    for (auto* param : state->getChildWithTagNameIterator ("PARAM"))
+        values[param->getStringAttribute ("id")] = param->getDoubleAttribute ("value");
+    EXPECT_EQ (values.size(), kavtest::expectedParameters.size());
+    const std::pair<const char*, double> expected[] {
+        { "input", 3.5 },   { "fx2Type", 2.0 },     { "gate", -40.0 },
+        { "fx1Time", 0.7 }, { "pedalChain", 33.0 }, { "output", 0.0 },
+    };
+    for (const auto& [id, value] : expected)
+        EXPECT_NEAR (values[id], value, 1e-5) << id;
+
+    std::vector<std::pair<juce::String, int>> bindings;
+    for (auto* binding : state->getChildByName ("MidiMappings")->getChildWithTagNameIterator ("Binding"))
+        bindings.emplace_back (binding->getStringAttribute ("parameter"), binding->getIntAttribute ("key"));
+    EXPECT_EQ (bindings,
+               (std::vector<std::pair<juce::String, int>> (std::begin (madeBindings), std::end (madeBindings))));
+    EXPECT_TRUE (state->hasAttribute ("customIrPath"));
 }
 
 TEST_F (Render, InfoListsTheAutomatableParameters)

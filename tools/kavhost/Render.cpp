@@ -1,6 +1,7 @@
 #include "Render.h"
 
 #include "PluginHost.h"
+#include "PluginState.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -65,14 +66,19 @@ bool render (const juce::File& bundle, const juce::File& inputWav, const juce::F
         return false;
     auto& plugin = hosted->instance();
 
-    if (options.stateIn != juce::File())
+    for (const auto& [file, fromPlugin] :
+         { std::pair { options.stateIn, false }, std::pair { options.pluginStateIn, true } })
     {
+        if (file == juce::File())
+            continue;
         juce::MemoryBlock state;
-        if (! options.stateIn.loadFileAsData (state))
+        if (! file.loadFileAsData (state))
         {
-            error = "cannot read state file " + options.stateIn.getFullPathName();
+            error = "cannot read state file " + file.getFullPathName();
             return false;
         }
+        if (fromPlugin)
+            state = hostStateFromPluginState (state);
         plugin.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
     }
 
@@ -117,14 +123,24 @@ bool render (const juce::File& bundle, const juce::File& inputWav, const juce::F
     }
     plugin.releaseResources();
 
-    if (options.stateOut != juce::File())
+    if (options.stateOut != juce::File() || options.pluginStateOut != juce::File())
     {
         juce::MemoryBlock state;
         plugin.getStateInformation (state);
-        if (! options.stateOut.replaceWithData (state.getData(), state.getSize()))
+        const auto pluginState = pluginStateFromHostState (state);
+        if (options.pluginStateOut != juce::File() && ! pluginState)
         {
-            error = "cannot write state file " + options.stateOut.getFullPathName();
+            error = "the host state holds no plug-in state";
             return false;
+        }
+        for (const auto& [file, data] : { std::pair { options.stateOut, state },
+                                          std::pair { options.pluginStateOut, pluginState.value_or (state) } })
+        {
+            if (file != juce::File() && ! file.replaceWithData (data.getData(), data.getSize()))
+            {
+                error = "cannot write state file " + file.getFullPathName();
+                return false;
+            }
         }
     }
 

@@ -13,8 +13,10 @@ struct RenderOptions
     int blockSize = 512;
     int channels = 2; // input and output channels of the main buses
     std::vector<std::pair<juce::String, juce::String>> parameterValues;
-    juce::File stateIn;
+    juce::File stateIn; // host-side state, as --state-out writes it
     juce::File stateOut;
+    juce::File pluginStateIn; // the plug-in's own state, loaded after stateIn
+    juce::File pluginStateOut;
     juce::File midiFile;
 };
 

@@ -3,9 +3,13 @@
 //   kavhost info <bundle> [--all] [--rate R] [--block N]
 //   kavhost render <bundle> <in.wav> <out.wav> [--rate R] [--block N] [--channels 1|2]
 //                  [--set id=value]... [--state-in F] [--state-out F] [--midi file.mid]
+//                  [--plugin-state-in F] [--plugin-state-out F]
 //
 // A --set value is written as the plug-in displays it (for a knob shown 0 to 10, "5" is half
-// way); switches and choices take their text or their index.
+// way); switches and choices take their text or their index. --state-in/--state-out read and
+// write the host's state of the instance; --plugin-state-in/--plugin-state-out the plug-in's own
+// state inside it (what the plug-in's getStateInformation writes), so that a state made by
+// other means can be loaded. States load before the --set values and save after the render.
 
 #include "FactoryInfo.h"
 #include "PluginHost.h"
@@ -22,7 +26,10 @@ int usage()
 {
     std::cerr << "usage: kavhost info <bundle> [--all] [--rate R] [--block N]\n"
                  "       kavhost render <bundle> <in.wav> <out.wav> [--rate R] [--block N] [--channels 1|2]\n"
-                 "                      [--set id=value]... [--state-in F] [--state-out F] [--midi file.mid]\n";
+                 "                      [--set id=value]... [--state-in F] [--state-out F] [--midi file.mid]\n"
+                 "                      [--plugin-state-in F] [--plugin-state-out F]\n"
+                 "  --state-in/--state-out: the host's state of the instance\n"
+                 "  --plugin-state-in/--plugin-state-out: the plug-in's own state within it\n";
     return usageError;
 }
 
@@ -109,6 +116,10 @@ int runRender (const juce::StringArray& args)
             options.stateIn = fileArgument (value);
         else if (flag == "--state-out")
             options.stateOut = fileArgument (value);
+        else if (flag == "--plugin-state-in")
+            options.pluginStateIn = fileArgument (value);
+        else if (flag == "--plugin-state-out")
+            options.pluginStateOut = fileArgument (value);
         else if (flag == "--midi")
             options.midiFile = fileArgument (value);
         else

@@ -1,0 +1,63 @@
+#include "assets/AssetArchive.h"
+
+AssetArchive::AssetArchive (std::unique_ptr<juce::InputStream> stream)
+{
+    if (stream != nullptr)
+        zip = std::make_unique<juce::ZipFile> (stream.release(), true);
+}
+
+std::unique_ptr<AssetArchive> AssetArchive::open (const juce::File& file)
+{
+    auto stream = std::make_unique<juce::FileInputStream> (file);
+    if (! stream->openedOk())
+        stream.reset();
+    return std::make_unique<AssetArchive> (std::move (stream));
+}
+
+const juce::MemoryBlock& AssetArchive::get (const juce::String& path)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (const auto cached = cache.find (path); cached != cache.end())
+        return cached->second;
+
+    auto& block = cache[path];
+    if (zip != nullptr)
+        if (const int index = zip->getIndexOfFileName (path, false); index >= 0)
+            block = readEntry (index);
+    return block;
+}
+
+bool AssetArchive::contains (const juce::String& path) const
+{
+    const juce::ScopedLock sl (lock);
+    return zip != nullptr && zip->getIndexOfFileName (path, false) >= 0;
+}
+
+juce::MemoryBlock AssetArchive::readEntry (int index)
+{
+    const std::unique_ptr<juce::InputStream> stream (zip->createStreamForEntry (index));
+    if (stream == nullptr)
+        return {};
+
+    // Grow with what actually arrives: a damaged directory may claim any size, and the
+    // framework's own whole-stream read would reserve that claim up front.
+    juce::MemoryBlock content;
+    {
+        juce::MemoryOutputStream out (content, false);
+        char buffer[16384];
+        for (;;)
+        {
+            const int got = stream->read (buffer, static_cast<int> (sizeof (buffer)));
+            if (got <= 0)
+                break;
+            out.write (buffer, static_cast<size_t> (got));
+        }
+    }
+
+    // A truncated or corrupt entry stops early or runs long; half an entry is no entry.
+    const auto* entry = zip->getEntry (index);
+    if (entry == nullptr || static_cast<juce::int64> (content.getSize()) != entry->uncompressedSize)
+        return {};
+    return content;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// Measurements of amp models as the amp stage plays them: a model runs at 48 kHz after its
+// receptive field has filled, and figures are taken from the settled part of the output.
+
+#include "neural/dsp.h"
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
+namespace ampmeasures
+{
+constexpr double rate = 48000.0;
+constexpr double pi = 3.14159265358979323846;
+constexpr int block = 512;
+constexpr int settle = 8192; // more than the fast model's receptive field of 6347 samples
+
+inline std::vector<float> run (neural::DSP& model, const std::vector<float>& input)
+{
+    model.Reset (rate, block);
+    std::vector<float> output (input.size());
+    for (size_t start = 0; start < input.size(); start += block)
+    {
+        const int n = static_cast<int> (std::min<size_t> (block, input.size() - start));
+        float* in = const_cast<float*> (input.data() + start);
+        float* out = output.data() + start;
+        model.process (&in, &out, n);
+    }
+    return output;
+}
+
+inline std::vector<float> sine (double hz, double levelDb, int frames)
+{
+    std::vector<float> x (static_cast<size_t> (frames));
+    const double amplitude = std::pow (10.0, levelDb / 20.0);
+    for (int i = 0; i < frames; ++i)
+        x[static_cast<size_t> (i)] = static_cast<float> (amplitude * std::sin (2.0 * pi * hz * i / rate));
+    return x;
+}
+
+// A strummed-and-picked figure of decaying harmonic tones (fundamentals 82 Hz to 330 Hz, bright
+// attack, 1/n partials up to 6 kHz), scaled to the given RMS level over its whole length.
+inline std::vector<float> guitarLike (double rmsDb, int frames)
+{
+    const double notes[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63, 196.0, 110.0 };
+    std::vector<double> x (static_cast<size_t> (frames), 0.0);
+    const int spacing = frames / 8;
+    for (int k = 0; k < 8; ++k)
+    {
+        const double f0 = notes[k];
+        for (int i = k * spacing; i < frames; ++i)
+        {
+            const double t = (i - k * spacing) / rate;
+            double v = 0.0;
+            for (int h = 1; h * f0 < 6000.0; ++h)
+                v += std::sin (2.0 * pi * h * f0 * t + 0.7 * h) / h * std::exp (-t * (1.5 + 0.8 * h));
+            x[static_cast<size_t> (i)] += v;
+        }
+    }
+    double sum = 0.0;
+    for (const double v : x)
+        sum += v * v;
+    const double scale = std::pow (10.0, rmsDb / 20.0) / std::sqrt (sum / frames);
+    std::vector<float> out (x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        out[i] = static_cast<float> (x[i] * scale);
+    return out;
+}
+
+inline double rmsDb (const std::vector<float>& y, size_t from)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < y.size(); ++i)
+        sum += static_cast<double> (y[i]) * y[i];
+    return 10.0 * std::log10 (sum / static_cast<double> (y.size() - from) + 1e-30);
+}
+
+// Amplitude of the component at `hz` over whole periods of the settled output.
+inline double amplitudeAt (const std::vector<float>& y, size_t from, size_t count, double hz)
+{
+    std::complex<double> sum;
+    for (size_t i = 0; i < count; ++i)
+        sum += static_cast<double> (y[from + i]) * std::polar (1.0, -2.0 * pi * hz * static_cast<double> (i) / rate);
+    return 2.0 * std::abs (sum) / static_cast<double> (count);
+}
+
+// Total harmonic distortion (harmonics 2 to 20 against the fundamental) of a 220 Hz sine at
+// -20 dBFS; one second holds exactly 220 periods.
+inline double thd220 (neural::DSP& model)
+{
+    const auto y = run (model, sine (220.0, -20.0, settle + 48000));
+    const double fundamental = amplitudeAt (y, settle, 48000, 220.0);
+    double harmonics = 0.0;
+    for (int h = 2; h <= 20; ++h)
+    {
+        const double a = amplitudeAt (y, settle, 48000, 220.0 * h);
+        harmonics += a * a;
+    }
+    return std::sqrt (harmonics) / (fundamental + 1e-30);
+}
+
+// Power (dB) of the settled output in a frequency band, from 4096-point Hann-windowed spectra.
+inline double bandPowerDb (const std::vector<float>& y, size_t from, double lowHz, double highHz)
+{
+    constexpr int n = 4096;
+    double power = 0.0;
+    for (size_t start = from; start + n <= y.size(); start += n / 2)
+    {
+        std::vector<std::complex<double>> x (n);
+        for (int i = 0; i < n; ++i)
+            x[static_cast<size_t> (i)] = y[start + static_cast<size_t> (i)] * (0.5 - 0.5 * std::cos (2.0 * pi * i / n));
+        // In-place radix-2 transform.
+        for (int i = 1, j = 0; i < n; ++i)
+        {
+            int bit = n >> 1;
+            for (; (j & bit) != 0; bit >>= 1)
+                j ^= bit;
+            j ^= bit;
+            if (i < j)
+                std::swap (x[static_cast<size_t> (i)], x[static_cast<size_t> (j)]);
+        }
+        for (int len = 2; len <= n; len <<= 1)
+            for (int s = 0; s < n; s += len)
+                for (int k = 0; k < len / 2; ++k)
+                {
+                    const auto w = std::polar (1.0, -2.0 * pi * k / len);
+                    const auto u = x[static_cast<size_t> (s + k)], v = x[static_cast<size_t> (s + k + len / 2)] * w;
+                    x[static_cast<size_t> (s + k)] = u + v;
+                    x[static_cast<size_t> (s + k + len / 2)] = u - v;
+                }
+        for (int k = 0; k <= n / 2; ++k)
+        {
+            const double hz = k * rate / n;
+            if (hz >= lowHz && hz < highHz)
+                power += std::norm (x[static_cast<size_t> (k)]);
+        }
+    }
+    return 10.0 * std::log10 (power + 1e-30);
+}
+} // namespace ampmeasures
