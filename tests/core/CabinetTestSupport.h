@@ -21,8 +21,8 @@ protected:
                          ++designersMade;
                          return cabinetFixtures::makeDesigner();
                      } };
-    juce::File folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kav-cabinet-test", "");
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("kav-cabinet-test-" + juce::Uuid().toString());
 
     void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
     void TearDown() override { folder.deleteRecursively(); }

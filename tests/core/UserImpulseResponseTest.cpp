@@ -15,8 +15,8 @@ using Status = zorvamp::UserIrLoadResult::Status;
 class UserImpulseResponseTest : public testing::Test
 {
 protected:
-    juce::File folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kav-user-ir-test", "");
+    juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("kav-user-ir-test-" + juce::Uuid().toString());
 
     void SetUp() override { ASSERT_TRUE (folder.createDirectory()); }
     void TearDown() override { folder.deleteRecursively(); }

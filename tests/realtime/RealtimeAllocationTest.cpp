@@ -222,8 +222,8 @@ TEST (RealtimeAllocation, ProcessBlockNeverTouchesTheHeap)
 // must not be freed by the audio thread when it lets go of it.
 TEST (RealtimeAllocation, ReplacingTheUserImpulseResponseWhilePlayingStaysOffTheAudioHeap)
 {
-    const auto folder =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("kav-realtime-ir", "");
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("kav-realtime-ir-" + juce::Uuid().toString());
     ASSERT_TRUE (folder.createDirectory());
     std::vector<juce::File> files;
     for (int i = 0; i < 4; ++i)
