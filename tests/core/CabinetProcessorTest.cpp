@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
 namespace
 {
 using kavtest::setParameter;
@@ -68,5 +70,36 @@ TEST (CabinetInTheProcessor, SwitchingTheCabinetOffLeavesNoTail)
 
     setParameter (processor, "irenable", 0.0f);
     EXPECT_EQ (impulseTail (processor), 0.0);
+}
+TEST (CabinetInTheProcessor, UserFileComesBackWithTheStateAndPlays)
+{
+    const juce::TemporaryFile file (".wav");
+    {
+        juce::AudioBuffer<float> ir (1, 2400);
+        for (int i = 0; i < ir.getNumSamples(); ++i)
+            ir.setSample (0, i, std::exp (-i / 300.0f) * (i % 2 == 0 ? 0.5f : -0.3f));
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file.getFile()), 48000.0, 1, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (ir, 0, ir.getNumSamples());
+    }
+
+    juce::MemoryBlock state;
+    {
+        KAVAMPAudioProcessor first;
+        setParameter (first, "irChoice", 4.0f);
+        ASSERT_TRUE (first.loadCustomIrFile (file.getFile()));
+        first.getStateInformation (state);
+    }
+
+    KAVAMPAudioProcessor second;
+    second.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+    isolateTheCabinet (second);
+    EXPECT_EQ (second.cabinetIrs.getCustomIrPath(), file.getFile().getFullPathName());
+    second.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (second.cabinetStage.getSlotInUse(), 4);
+    EXPECT_TRUE (second.cabinetStage.isActive());
+    EXPECT_GT (impulseTail (second), 1e-4);
 }
 } // namespace
