@@ -98,7 +98,9 @@ void designThreeCabinets (benchmark::State& state)
 {
     const zorvamp::CabMicIrDesigner designer;
     zorvamp::CabMicResponse::Settings settings;
+    // 0: one microphone, 1: two blended, 2: two as a stereo pair.
     settings.mic2Enabled = state.range (0) != 0;
+    settings.stereo = state.range (0) == 2;
     settings.distance = { 60.0f, 20.0f };
     for (auto _ : state)
         for (int cabinet = 0; cabinet < 3; ++cabinet)
@@ -121,7 +123,7 @@ BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_mono, cabinetMono
 BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_stereo, cabinetStereo, 1);
 BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_user_file_1s, cabinetUserFile, 1, 1.0);
 BENCHMARK_CAPTURE (playConfiguration, stereo_in_cabinet_designed, cabinetMono, 2);
-BENCHMARK (designThreeCabinets)->ArgName ("two_mics")->Arg (0)->Arg (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (designThreeCabinets)->ArgName ("mics")->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (buildDesigner)->Unit (benchmark::kMillisecond);
 
 // The parameter trees expect the framework's message manager.
