@@ -1,10 +1,12 @@
-// Real-time factor of the whole processor (seconds of audio per second of CPU) in blocks of 128
-// samples, for named configurations, with the amp models of the archive the build ships. Add a
-// configuration for every stage that brings a heavy way of playing.
+// Real-time factor of the whole processor (seconds of audio per second of CPU) in stereo blocks
+// of 128 samples, at 48 kHz unless named, for named configurations, with the amp models of the
+// archive the build ships. Add a configuration for every stage that brings a heavy way of playing.
 #include "assets/AssetArchive.h"
+#include "core/CabMicIrDesigner.h"
 #include "core/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 
 namespace
 {
+constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 128;
 
 using Settings = std::vector<std::pair<const char*, float>>;
@@ -25,40 +28,47 @@ std::unique_ptr<juce::InputStream> shippedModel (const juce::String& name)
     return block.getSize() > 0 ? std::make_unique<juce::MemoryInputStream> (block, false) : nullptr;
 }
 
-struct Layout
+// A stereo user impulse response of the given length: a decaying noise tail.
+juce::File writeUserIr (double seconds)
 {
-    double sampleRate = 48000.0;
-    int inputs = 2;
-    int outputs = 2;
-};
+    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("kav-bench-ir.wav");
+    file.deleteFile();
+    juce::AudioBuffer<float> ir (2, static_cast<int> (seconds * sampleRate));
+    juce::Random random (11);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < ir.getNumSamples(); ++i)
+            ir.setSample (ch, i, (random.nextFloat() - 0.5f) * std::exp (-4.0f * i / ir.getNumSamples()));
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        wav.createWriterFor (new juce::FileOutputStream (file), sampleRate, 2, 24, {}, 0));
+    writer->writeFromAudioSampleBuffer (ir, 0, ir.getNumSamples());
+    return file;
+}
 
-void playConfiguration (benchmark::State& state, const Settings& settings, const Layout layout)
+// inputs 1 plays a mono guitar into the stereo output, the chain carrying one signal.
+void playConfiguration (benchmark::State& state, const Settings& settings, int inputs = 2, double userIrSeconds = 0.0,
+                        double rate = sampleRate)
 {
-    const double sampleRate = layout.sampleRate;
     KAVAMPAudioProcessor processor;
-    const auto set = [] (int channels)
-    { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
-    juce::AudioProcessor::BusesLayout buses;
-    buses.inputBuses.add (set (layout.inputs));
-    buses.outputBuses.add (set (layout.outputs));
-    if (! processor.setBusesLayout (buses))
-    {
-        state.SkipWithError ("layout refused");
-        return;
-    }
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (inputs == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    processor.setBusesLayout (layout);
     processor.ampModelAssets = shippedModel;
     for (const auto& [id, value] : settings)
         if (auto* parameter = processor.parameters.getParameter (id))
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    processor.prepareToPlay (sampleRate, blockSize);
+    if (userIrSeconds > 0.0 && ! processor.cabinetIrs.loadCustomIrFile (writeUserIr (userIrSeconds)))
+        state.SkipWithError ("the user impulse response did not load");
+    processor.prepareToPlay (rate, blockSize);
 
     // A decaying 110 Hz pluck with a little noise of its own in each channel (so a stereo input
     // plays in true stereo), one second long, played in a loop.
-    juce::AudioBuffer<float> source (2, static_cast<int> (sampleRate));
+    juce::AudioBuffer<float> source (2, static_cast<int> (rate));
     juce::Random random (7);
     for (int i = 0; i < source.getNumSamples(); ++i)
     {
-        const auto t = i / sampleRate;
+        const auto t = i / rate;
         const auto pluck = static_cast<float> (0.5 * std::exp (-3.0 * t)
                                                * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t));
         for (int ch = 0; ch < 2; ++ch)
@@ -78,8 +88,8 @@ void playConfiguration (benchmark::State& state, const Settings& settings, const
     }
 
     // As a rate over CPU time: seconds of audio per second of processing.
-    state.counters["realtime_factor"] = benchmark::Counter (
-        static_cast<double> (state.iterations()) * blockSize / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] =
+        benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / rate, benchmark::Counter::kIsRate);
     // What played: an amp window, and the amp stage in true stereo at the end.
     state.counters["amp_window"] = processor.ampWindows.published() != nullptr ? 1.0 : 0.0;
     state.counters["true_stereo"] = processor.ampStage.stereo.mode == 2 ? 1.0 : 0.0;
@@ -92,14 +102,51 @@ const Settings allBypassed {
 const Settings defaultPreset {};
 // The amp stage with its models playing, everything else as the default preset has it.
 const Settings ampActive { { "ampbypass", 0.0f }, { "stereo", 1.0f } };
+const Settings cabinetOff { { "irenable", 0.0f } };
+const Settings cabinetMono { { "irenable", 1.0f }, { "irChoice", 1.0f } };
+const Settings cabinetStereo {
+    { "irenable", 1.0f }, { "irChoice", 1.0f }, { "cabMic2Enabled", 1.0f }, { "cabMicStereo", 1.0f }
+};
+const Settings cabinetUserFile { { "irenable", 1.0f }, { "irChoice", 4.0f } };
+
+// Designing the three cabinets after a microphone change: what the worker spends before a knob
+// turn is heard.
+void designThreeCabinets (benchmark::State& state)
+{
+    const zorvamp::CabMicIrDesigner designer;
+    zorvamp::CabMicResponse::Settings settings;
+    // 0: one microphone, 1: two blended, 2: two as a stereo pair.
+    settings.mic2Enabled = state.range (0) != 0;
+    settings.stereo = state.range (0) == 2;
+    settings.distance = { 60.0f, 20.0f };
+    for (auto _ : state)
+        for (int cabinet = 0; cabinet < 3; ++cabinet)
+            benchmark::DoNotOptimize (designer.design (cabinet, settings, true, true));
+}
+
+void buildDesigner (benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize (std::make_unique<zorvamp::CabMicIrDesigner>());
+}
 } // namespace
 
-BENCHMARK_CAPTURE (playConfiguration, all_bypassed, allBypassed, Layout {});
-BENCHMARK_CAPTURE (playConfiguration, default_preset, defaultPreset, Layout {});
-BENCHMARK_CAPTURE (playConfiguration, amp_mono_44k1, ampActive, Layout { 44100.0, 1, 2 });
-BENCHMARK_CAPTURE (playConfiguration, amp_mono_48k, ampActive, Layout { 48000.0, 1, 2 });
-BENCHMARK_CAPTURE (playConfiguration, amp_true_stereo_44k1, ampActive, Layout { 44100.0, 2, 2 });
-BENCHMARK_CAPTURE (playConfiguration, amp_true_stereo_48k, ampActive, Layout { 48000.0, 2, 2 });
+BENCHMARK_CAPTURE (playConfiguration, all_bypassed, allBypassed);
+BENCHMARK_CAPTURE (playConfiguration, default_preset, defaultPreset);
+// The amp stage in mono (a mono guitar) and in true stereo, at the two common rates.
+BENCHMARK_CAPTURE (playConfiguration, amp_mono_44k1, ampActive, 1, 0.0, 44100.0);
+BENCHMARK_CAPTURE (playConfiguration, amp_mono_48k, ampActive, 1, 0.0, 48000.0);
+BENCHMARK_CAPTURE (playConfiguration, amp_true_stereo_44k1, ampActive, 2, 0.0, 44100.0);
+BENCHMARK_CAPTURE (playConfiguration, amp_true_stereo_48k, ampActive, 2, 0.0, 48000.0);
+// The cabinet's own cost, from a mono guitar: off, one convolved channel, two (a stereo pair of
+// microphones), and a one-second user file.
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_off, cabinetOff, 1);
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_mono, cabinetMono, 1);
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_stereo, cabinetStereo, 1);
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_user_file_1s, cabinetUserFile, 1, 1.0);
+BENCHMARK_CAPTURE (playConfiguration, stereo_in_cabinet_designed, cabinetMono, 2);
+BENCHMARK (designThreeCabinets)->ArgName ("mics")->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (buildDesigner)->Unit (benchmark::kMillisecond);
 
 // The parameter trees expect the framework's message manager.
 int main (int argc, char** argv)

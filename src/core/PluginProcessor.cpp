@@ -69,7 +69,11 @@ KAVAMPAudioProcessor::KAVAMPAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "PARAMS", createParameterLayout())
+      parameters (*this, nullptr, "PARAMS", createParameterLayout()),
+      cabinetIrs (cabMicResponse, parameters.getRawParameterValue ("irChoice"),
+                  [] { return std::make_unique<zorvamp::CabMicIrDesigner>(); }),
+      cabinetStage (cabinetIrs, cabMicResponse, parameters.getRawParameterValue ("irChoice"),
+                    parameters.getRawParameterValue ("irenable"))
 {
     cabMicResponse.bind (parameters);
     expansion.bind (parameters);
@@ -87,6 +91,7 @@ KAVAMPAudioProcessor::KAVAMPAudioProcessor()
 
 KAVAMPAudioProcessor::~KAVAMPAudioProcessor()
 {
+    cabinetIrs.stopDelivery();
     stopTimer();
     for (const auto* id : ampListenedIds)
         parameters.removeParameterListener (id, this);
@@ -132,6 +137,7 @@ void KAVAMPAudioProcessor::bindRawValues()
 //==============================================================================
 void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
+    cabinetIrs.stopDelivery();
     sampleRate = newSampleRate;
     blockSize = juce::jmax (1, samplesPerBlock);
     inputLearn.prepare (sampleRate);
@@ -167,6 +173,10 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
     boost.prepare (sampleRate, blockSize);
 
+    cabinetIrs.prepare (sampleRate, blockSize, getTotalNumOutputChannels());
+    const int requestedVariant = (requestedBank ? 1 : 0) + (requestedBoost ? 2 : 0);
+    cabinetStage.prepare (blockSize, { position, requestedVariant, ! isOn (core.ampbypass) && hasActiveAmpWindow() });
+
     tuner.prepare (sampleRate);
     detectedFrequency.exchange (0.0f);
 
@@ -181,6 +191,7 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 void KAVAMPAudioProcessor::releaseResources()
 {
     releaseAmpStage();
+    cabinetIrs.release();
     resetPedalsAndEffects();
 }
 
@@ -290,6 +301,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
 {
     const juce::ScopedNoDenormals noDenormals;
     const bool tunerOn = tunerActive.load (std::memory_order_relaxed);
+    cabinetIrs.applyPendingCabIrs();
 
     const int n = span.getNumSamples();
     const int c = span.getNumChannels();
@@ -371,14 +383,16 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     processPedalSection (span, n, gateDb, gateBypass);
 
     bool spread = numIn == 1 && c >= 2;
-    if (! isOn (core.ampbypass) && hasActiveAmpWindow())
+    const bool ampPlaying = ! isOn (core.ampbypass) && hasActiveAmpWindow();
+    if (ampPlaying)
         processAmpSection (span, n, c, numIn, e, variant, ampStage.canPlayTrueStereo (isStereoParamOn(), c, numIn),
                            spread);
     else
         ampStage.clearAlignment();
 
-    // The cabinet plays here; until it does, the signal passes unconvolved and in mono when the
-    // chain carries one signal.
+    // A stereo cabinet turns a spread mono chain into two channels.
+    if (cabinetStage.process (span, spread ? 1 : c, { e, variant, ampPlaying }).stereo)
+        spread = false;
 
     if (isOn (core.fxbypass))
     {

@@ -6,6 +6,8 @@
 #include "core/BoardParameterPush.h"
 #include "core/BoostSection.h"
 #include "core/CabMicResponse.h"
+#include "core/CabinetIrs.h"
+#include "core/CabinetStage.h"
 #include "core/DecibelGainCache.h"
 #include "core/ExpansionParameters.h"
 #include "core/InputLearn.h"
@@ -79,8 +81,8 @@ public:
     static void ensureFxModeInState (juce::ValueTree& state);
 
     // Message thread: takes a readable audio file as the user impulse response and stores its
-    // path; false (and nothing changed) when the file is missing or not audio.
-    bool loadCustomIrFile (const juce::File& file);
+    // path; on failure (the result says why) the previous response and path stay.
+    zorvamp::UserIrLoadResult loadCustomIrFile (const juce::File& file) { return cabinetIrs.loadCustomIrFile (file); }
 
     // Any thread: the bank and boost the next amp window is built for; flags the rebuild.
     void setAmpChannelBEnabled (bool enabled) noexcept;
@@ -236,15 +238,10 @@ public:
     bool requestedBoost = false;
 
     zorvamp::CabMicResponse cabMicResponse;
-
-    // Guards the user impulse response and its path.
-    juce::CriticalSection cabLock;
-
-    juce::AudioBuffer<float> userIrBuffer;
-    double userIrSampleRate = 48000.0;
-    // Crosses threads only through std::atomic_load / std::atomic_store.
-    std::shared_ptr<juce::dsp::Convolution> userConvolver;
-    juce::String userIrPath;
+    // The cabinet's designed and user impulse responses, their convolvers and the designer's
+    // worker thread; the stage plays them in the chain.
+    CabinetIrs cabinetIrs;
+    CabinetStage cabinetStage;
 
     double sampleRate = 44100.0;
     int blockSize = 512;

@@ -30,13 +30,6 @@ void sanitiseValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState&
         entry.setProperty (valueProperty, value, nullptr);
     }
 }
-
-bool sameFile (const juce::String& a, const juce::String& b)
-{
-    if (juce::File::isAbsolutePath (a) && juce::File::isAbsolutePath (b))
-        return juce::File (a) == juce::File (b);
-    return a == b;
-}
 } // namespace
 
 void KAVAMPAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -48,10 +41,7 @@ void KAVAMPAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         state.removeChild (old, nullptr);
     state.appendChild (midiControlMap.save(), nullptr);
 
-    {
-        const juce::ScopedLock lock (cabLock);
-        state.setProperty (irPathProperty, userIrPath, nullptr);
-    }
+    state.setProperty (irPathProperty, cabinetIrs.getCustomIrPath(), nullptr);
 
     if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
@@ -81,18 +71,6 @@ void KAVAMPAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     // Only states older than the user response keep the current one; an empty path clears it,
     // so a project that never had a file does not inherit one.
-    if (! state.hasProperty (irPathProperty))
-        return;
-    const auto path = state.getProperty (irPathProperty).toString();
-    if (path.isNotEmpty() && juce::File::isAbsolutePath (path) && loadCustomIrFile (juce::File (path)))
-        return;
-
-    // The path stays, so the next save names the file again once it is back.
-    const juce::ScopedLock lock (cabLock);
-    if (path.isEmpty() || ! sameFile (path, userIrPath))
-    {
-        userIrBuffer.setSize (0, 0);
-        std::atomic_store (&userConvolver, std::shared_ptr<juce::dsp::Convolution>());
-    }
-    userIrPath = path;
+    if (state.hasProperty (irPathProperty))
+        cabinetIrs.restoreCustomIrPath (state.getProperty (irPathProperty).toString());
 }

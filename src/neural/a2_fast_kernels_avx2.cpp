@@ -21,13 +21,6 @@ struct Avx2x8
     static reg fmadd (reg a, reg b, reg c) { return _mm256_fmadd_ps (a, b, c); }
     static reg add (reg a, reg b) { return _mm256_add_ps (a, b); }
     static reg mul (reg a, reg b) { return _mm256_mul_ps (a, b); }
-    // Hides the pointer from the optimiser, so that broadcasts are not hoisted across row blocks
-    // and spilled: with few registers, loading them again is cheaper.
-    static const float* opaque (const float* p)
-    {
-        asm("" : "+r"(p));
-        return p;
-    }
     static reg max (reg a, reg b) { return _mm256_max_ps (a, b); }
 };
 
@@ -43,13 +36,6 @@ struct Fma4
     static reg fmadd (reg a, reg b, reg c) { return _mm_fmadd_ps (a, b, c); }
     static reg add (reg a, reg b) { return _mm_add_ps (a, b); }
     static reg mul (reg a, reg b) { return _mm_mul_ps (a, b); }
-    // Hides the pointer from the optimiser, so that broadcasts are not hoisted across row blocks
-    // and spilled: with few registers, loading them again is cheaper.
-    static const float* opaque (const float* p)
-    {
-        asm("" : "+r"(p));
-        return p;
-    }
     static reg max (reg a, reg b) { return _mm_max_ps (a, b); }
 };
 

@@ -9,6 +9,14 @@
 namespace neural::wavenet::a2_fast
 {
 
+// Hides the pointer from the optimiser, so that broadcasts are not hoisted across row blocks and
+// spilled: with few registers, loading them again is cheaper.
+inline const float* opaque (const float* p)
+{
+    asm("" : "+r"(p));
+    return p;
+}
+
 // F frames starting at s. Frames hold P lanes; a vector register holds V::width of them, so a
 // frame is P / V::width row blocks, each computed on its own to keep F accumulators in registers.
 template <class V, int P, int C, int K, int F>
@@ -35,7 +43,7 @@ inline void a2_layer_frames (const A2LayerView& layer, const float* const* taps,
 #pragma GCC unroll 6
         for (int t = 0; t < K; ++t)
         {
-            const float* source = V::opaque (taps[t] + s * P);
+            const float* source = opaque (taps[t] + s * P);
 #pragma GCC unroll 8
             for (int j = 0; j < C; ++j)
             {

@@ -447,4 +447,51 @@ TEST (MidiAtItsSample, BoundControllerChangesThePlainValueAtItsPosition)
         EXPECT_TRUE (midi.isEmpty());
     }
 }
+// The bound input gain moves at its sample and ramps across the span that starts there.
+TEST (MidiAtItsSample, InputGainRampsFromTheEventsSampleOn)
+{
+    KAVAMPAudioProcessor processor;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::mono());
+    layout.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor.setBusesLayout (layout));
+    processor.prepareToPlay (48000.0, 512);
+
+    // Plug-in and gate bypass leave the input gain as the only change to the signal.
+    for (const auto* id : { "bypass", "gatebypass" })
+        processor.parameters.getParameter (id)->setValueNotifyingHost (1.0f);
+
+    auto& map = processor.midiControlMap;
+    ASSERT_TRUE (map.startLearn (map.targetIndex ("input"), false));
+    map.process (cc (1, 7, 64));
+
+    const auto run = [&] (juce::MidiBuffer midi)
+    {
+        juce::AudioBuffer<float> block (1, 512);
+        juce::FloatVectorOperations::fill (block.getWritePointer (0), 0.25f, 512);
+        processor.processBlock (block, midi);
+        return block;
+    };
+
+    const auto* input = processor.parameters.getParameter ("input");
+    const float before = juce::Decibels::decibelsToGain (input->convertFrom0to1 (input->getValue()));
+    run ({}); // settles the gain ramp at the current value
+
+    juce::MidiBuffer midi;
+    midi.addEvent (cc (1, 7, 127), 100);
+    const auto first = run (midi);
+    const auto second = run ({});
+
+    const float after = juce::Decibels::decibelsToGain (24.0f);
+    const auto* out = first.getReadPointer (0);
+    for (int i = 0; i <= 100; ++i)
+        ASSERT_FLOAT_EQ (out[i], 0.25f * before) << i;
+    for (int i = 101; i < 512; ++i)
+    {
+        const float expected = 0.25f * (before + (after - before) * static_cast<float> (i - 100) / 412.0f);
+        ASSERT_NEAR (out[i], expected, 1e-5f) << i;
+    }
+    for (int i = 0; i < 512; ++i)
+        ASSERT_FLOAT_EQ (second.getReadPointer (0)[i], 0.25f * after) << i;
+}
 } // namespace

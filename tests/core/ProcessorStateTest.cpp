@@ -161,7 +161,7 @@ TEST (ProcessorState, RoundTripIntoAnInstanceSetElsewhereGivesTheSameState)
     // Texts with every character the XML writer has to escape.
     const auto oddText = juce::String::fromUTF8 ("Tone <A> & \"B\" 'C'\n\xc3\x9c");
     first.parameters.state.setProperty ("kavampCurrentPresetName", oddText, nullptr);
-    first.userIrPath = "/no such folder/" + oddText + ".wav";
+    first.cabinetIrs.restoreCustomIrPath ("/no such folder/" + oddText + ".wav");
     const auto saved = save (first);
 
     KAVAMPAudioProcessor second;
@@ -181,7 +181,7 @@ TEST (ProcessorState, RoundTripIntoAnInstanceSetElsewhereGivesTheSameState)
     EXPECT_EQ (bindings (*actual).size(), 4u);
     EXPECT_EQ (actual->getNumChildElements(), expected->getNumChildElements());
     EXPECT_EQ (actual->getStringAttribute ("kavampCurrentPresetName"), oddText);
-    EXPECT_EQ (actual->getStringAttribute ("customIrPath"), first.userIrPath);
+    EXPECT_EQ (actual->getStringAttribute ("customIrPath"), first.cabinetIrs.getCustomIrPath());
 
     for (auto* p : rangedParameters (first))
         EXPECT_EQ (second.parameters.getParameter (p->getParameterID())->getValue(), p->getValue())
@@ -413,12 +413,15 @@ TEST (ProcessorState, HostileContentLoadsAsFiniteValuesInRange)
 class UserResponsePath : public testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { writeImpulse (wavFile.getFile()); }
+
+    // A short readable response.
+    static void writeImpulse (const juce::File& file)
     {
-        // A short readable response.
+        file.deleteFile();
         juce::WavAudioFormat wav;
         std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (new juce::FileOutputStream (wavFile.getFile()), 48000.0, 1, 24, {}, 0));
+            wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 1, 24, {}, 0));
         ASSERT_NE (writer, nullptr);
         juce::AudioBuffer<float> impulse (1, 64);
         impulse.clear();
@@ -426,8 +429,17 @@ protected:
         writer->writeFromAudioSampleBuffer (impulse, 0, 64);
     }
 
+    // A response loaded from a file that is gone by the time the state comes back.
+    void loadVanished (KAVAMPAudioProcessor& processor)
+    {
+        writeImpulse (loadedFile.getFile());
+        ASSERT_TRUE (processor.loadCustomIrFile (loadedFile.getFile()));
+        loadedFile.getFile().deleteFile();
+    }
+
     juce::TemporaryFile wavFile { ".wav" };
-    const juce::String loaded = "/responses/loaded.wav";
+    juce::TemporaryFile loadedFile { ".wav" };
+    const juce::String loaded = loadedFile.getFile().getFullPathName();
     const juce::String missing = "/responses/missing.wav";
 };
 
@@ -452,21 +464,19 @@ TEST_F (UserResponsePath, FollowsTheStateAndAnEmptyPathClearsTheResponse)
     for (const auto& c : cases)
     {
         KAVAMPAudioProcessor processor;
-        processor.userIrPath = loaded;
-        processor.userIrBuffer.setSize (2, 64);
-        std::atomic_store (&processor.userConvolver, std::make_shared<juce::dsp::Convolution>());
+        loadVanished (processor);
 
         juce::ValueTree state ("PARAMS");
         if (c.statePath)
             state.setProperty ("customIrPath", *c.statePath, nullptr);
         restore (processor, wrap (state.toXmlString()));
 
-        EXPECT_EQ (processor.userIrPath, c.expectedPath) << c.what;
+        EXPECT_EQ (processor.cabinetIrs.getCustomIrPath(), c.expectedPath) << c.what;
         EXPECT_EQ (xmlOf (save (processor))->getStringAttribute ("customIrPath"), c.expectedPath) << c.what;
         if (c.statePath && *c.statePath == wavFile.getFile().getFullPathName())
             continue; // the loader decides what becomes of the previous response
-        EXPECT_EQ (processor.userIrBuffer.getNumSamples() > 0, c.responseKept) << c.what;
-        EXPECT_EQ (std::atomic_load (&processor.userConvolver) != nullptr, c.responseKept) << c.what;
+        EXPECT_EQ (processor.cabinetIrs.hasUserResponse(), c.responseKept) << c.what;
+        EXPECT_EQ (processor.cabinetIrs.loadUserConvolver() != nullptr, c.responseKept) << c.what;
     }
 }
 
@@ -478,10 +488,11 @@ TEST_F (UserResponsePath, LoaderRefusesWhatItCannotRead)
     juce::TemporaryFile text { ".wav" };
     ASSERT_TRUE (text.getFile().replaceWithText ("not audio"));
     EXPECT_FALSE (processor.loadCustomIrFile (text.getFile()));
-    EXPECT_EQ (processor.userIrPath, "");
+    EXPECT_EQ (processor.cabinetIrs.getCustomIrPath(), "");
 
     EXPECT_TRUE (processor.loadCustomIrFile (wavFile.getFile()));
-    EXPECT_EQ (processor.userIrPath, wavFile.getFile().getFullPathName());
+    EXPECT_EQ (processor.cabinetIrs.getCustomIrPath(), wavFile.getFile().getFullPathName());
+    EXPECT_TRUE (processor.cabinetIrs.hasUserResponse());
 }
 
 TEST (ProcessorState, RestoreRequestsTheAmpWindowForTheRestoredSwitches)

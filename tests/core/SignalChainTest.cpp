@@ -1,6 +1,7 @@
 // The chain of one span as the host sees it: gains, ramps, bypass paths, channel handling, the
-// tuner path and the meters. The stages of the amp, cabinet, pedals and effects pass audio
-// unchanged for now, so every expected value is a product of the chain's own gains.
+// tuner path and the meters. The cabinet is switched off, leaving its final-path level of
+// -6.5 dB; the amp, pedals and effects pass audio unchanged for now, so every expected value is
+// a product of the chain's own gains.
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ using kavtest::setParameter;
 constexpr double rate = 48000.0;
 constexpr int block = 256;
 const float outputOffsetGain = std::pow (10.0f, 4.667f / 20.0f);
+const float noCabinetGain = std::pow (10.0f, -6.5f / 20.0f);
+const float chainGain = outputOffsetGain * noCabinetGain;
 
 float dbToGain (float dB)
 {
@@ -24,7 +27,7 @@ float dbToGain (float dB)
 // "output" moves in steps, so the tests read back the value it took.
 float outputGainOf (KAVAMPAudioProcessor& processor)
 {
-    return dbToGain (kavtest::rawValue (processor, "output") + 4.667f);
+    return dbToGain (kavtest::rawValue (processor, "output") + 4.667f - 6.5f);
 }
 
 using Settings = std::vector<std::pair<const char*, float>>;
@@ -36,6 +39,7 @@ struct Chain
     {
         EXPECT_TRUE (kavtest::setLayout (processor, inputs, outputs));
         setParameter (processor, "gatebypass", 1.0f);
+        setParameter (processor, "irenable", 0.0f);
         for (const auto& [id, value] : settings)
             setParameter (processor, id, value);
         processor.prepareToPlay (rate, block);
@@ -71,16 +75,18 @@ TEST (SignalChain, ExactGainOfEveryPath)
         float gain;
     };
     const Case cases[] {
-        { "all defaults", {}, outputOffsetGain },
-        { "output -6 dB", { { "output", -6.0f } }, dbToGain (-6.0f + 4.667f) },
-        { "input +6 dB, output +3 dB", { { "input", 6.0f }, { "output", 3.0f } }, dbToGain (6.0f + 3.0f + 4.667f) },
+        { "all defaults", {}, chainGain },
+        { "output -6 dB", { { "output", -6.0f } }, dbToGain (-6.0f + 4.667f - 6.5f) },
+        { "input +6 dB, output +3 dB",
+          { { "input", 6.0f }, { "output", 3.0f } },
+          dbToGain (6.0f + 3.0f + 4.667f - 6.5f) },
         // The plug-in bypass ends the chain after the gate: no output gain.
         { "bypass with input +6 dB", { { "bypass", 1.0f }, { "input", 6.0f } }, dbToGain (6.0f) },
-        { "amp bypass", { { "ampbypass", 1.0f } }, outputOffsetGain },
-        { "pedal bypass", { { "pedalbypass", 1.0f } }, outputOffsetGain },
-        { "effects bypass", { { "fxbypass", 1.0f } }, outputOffsetGain },
-        { "pedal on in the chain", { { "p1On", 1.0f } }, outputOffsetGain },
-        { "pre gain without amp models", { { "pre", 12.0f } }, outputOffsetGain },
+        { "amp bypass", { { "ampbypass", 1.0f } }, chainGain },
+        { "pedal bypass", { { "pedalbypass", 1.0f } }, chainGain },
+        { "effects bypass", { { "fxbypass", 1.0f } }, chainGain },
+        { "pedal on in the chain", { { "p1On", 1.0f } }, chainGain },
+        { "pre gain without amp models", { { "pre", 12.0f } }, chainGain },
     };
     for (const auto& c : cases)
     {
@@ -108,17 +114,17 @@ TEST (SignalChain, GainChangeRampsAcrossOneSpan)
     const auto ramped = chain.play (0.25f);
     for (const int i : { 0, 1, block / 2, block - 1 })
     {
-        const float expected = 0.25f * (1.0f + static_cast<float> (i) / block * (target - 1.0f)) * outputOffsetGain;
+        const float expected = 0.25f * (1.0f + static_cast<float> (i) / block * (target - 1.0f)) * chainGain;
         EXPECT_NEAR (ramped.getSample (0, i), expected, 1e-5f) << i;
     }
 
     const auto steady = chain.play (0.25f);
     for (const int i : { 0, block - 1 })
-        EXPECT_NEAR (steady.getSample (0, i), 0.25f * target * outputOffsetGain, 1e-5f) << i;
+        EXPECT_NEAR (steady.getSample (0, i), 0.25f * target * chainGain, 1e-5f) << i;
 
     // A span of one sample plays the start value and leaves the target for the next span.
     setParameter (chain.processor, "output", -6.0f);
-    EXPECT_NEAR (chain.play (0.25f, 1).getSample (0, 0), 0.25f * target * outputOffsetGain, 1e-5f);
+    EXPECT_NEAR (chain.play (0.25f, 1).getSample (0, 0), 0.25f * target * chainGain, 1e-5f);
     EXPECT_NEAR (chain.play (0.25f, 1).getSample (0, 0), 0.25f * target * outputGainOf (chain.processor), 1e-5f);
 }
 
@@ -160,7 +166,7 @@ TEST (SignalChain, NoiseGateSilencesAQuietInputAndPassesALoudOne)
     // Fully closed after preparation, then open on a loud input within a few milliseconds.
     for (int span = 0; span < 20; ++span)
         chain.play (0.5f);
-    EXPECT_NEAR (chain.play (0.5f).getSample (0, block - 1), 0.5f * outputOffsetGain, 1e-6f);
+    EXPECT_NEAR (chain.play (0.5f).getSample (0, block - 1), 0.5f * chainGain, 1e-6f);
 
     // -70.5 dB, 30.5 dB below the threshold: the curve asks for about -93 dB once the detector
     // has decayed (3 dB every 10 ms) and the hold has passed.
@@ -231,20 +237,21 @@ TEST (SignalChain, MetersReadKnownLevels)
     EXPECT_NEAR (chain.processor.inputPeakRight.load(), -12.0f, 1e-3f);
     EXPECT_NEAR (chain.processor.inputMeterRight.load(), 0.54555f, 1e-4f);
 
-    // Full scale in and, after the output gain, above full scale out on the left.
+    // Full scale in. An output peak p reads (20 log10 p + 36) / 36, -36 dBFS reading 0 and 0 dBFS 1,
+    // approached at 45 % a span.
     Chain full;
     full.play (1.0f);
+    const auto reading = [] (float peak) { return (20.0f * std::log10 (peak) + 36.0f) / 36.0f; };
+    const float left = reading (chainGain);
     EXPECT_NEAR (full.processor.inputMeterLeft.load(), 1.0f, 1e-6f);
-    EXPECT_NEAR (full.processor.outputMeterLeft.load(), 0.45f, 1e-5f);
-    // The right output peaks at 0.5 * 1.7114, -36 dBFS reading 0 and 0 dBFS 1; approached at 45 % a span.
-    const float right = (20.0f * std::log10 (0.5f * outputOffsetGain) + 36.0f) / 36.0f;
-    EXPECT_NEAR (full.processor.outputMeterRight.load(), 0.45f * right, 1e-5f);
+    EXPECT_NEAR (full.processor.outputMeterLeft.load(), 0.45f * left, 1e-5f);
+    EXPECT_NEAR (full.processor.outputMeterRight.load(), 0.45f * reading (0.5f * chainGain), 1e-5f);
     full.play (1.0f);
-    EXPECT_NEAR (full.processor.outputMeterLeft.load(), 0.6975f, 1e-5f);
+    EXPECT_NEAR (full.processor.outputMeterLeft.load(), 0.6975f * left, 1e-5f);
 
     // Silence: the output meter falls by a tenth per span, the input peak by 40 dB a second.
     full.play (0.0f, 480);
-    EXPECT_NEAR (full.processor.outputMeterLeft.load(), 0.6975f * 0.9f, 1e-5f);
+    EXPECT_NEAR (full.processor.outputMeterLeft.load(), 0.6975f * left * 0.9f, 1e-5f);
     EXPECT_NEAR (full.processor.inputPeakLeft.load(), -0.4f, 1e-4f);
 }
 

@@ -89,7 +89,8 @@ TEST_F (LoadedPlugin, ExposesTheParametersInHostOrderPlusBypass)
 TEST_F (LoadedPlugin, OpensTheAssetArchiveOfItsBundle)
 {
     namespace fs = std::filesystem;
-    const auto archive = fs::canonical (fs::path (bundle.getFullPathName().toStdString()) / "Contents/Resources/KAVAMP.assets.zip");
+    const auto archive =
+        fs::canonical (fs::path (bundle.getFullPathName().toStdString()) / "Contents/Resources/KAVAMP.assets.zip");
     bool open = false;
     for (const auto& fd : fs::directory_iterator ("/proc/self/fd"))
     {
@@ -185,17 +186,17 @@ TEST_F (Render, SinePlaysAtTheOutputGain)
     const auto in = sine (2, 4000, 48000.0);
     writeWav (input.getFile(), in, 48000.0);
 
-    // With the gate and the amp out of the way and every later stage passing, "output" at 0 dB
-    // plays +4.667 dB.
+    // With the gate, the amp and the cabinet out of the way and every later stage passing, "output"
+    // at 0 dB plays +4.667 dB, less the -6.5 dB level of the path without a cabinet.
     const auto result = runKavhost ({ "render", bundle.getFullPathName(), input.getFile().getFullPathName(),
                                       output.getFile().getFullPathName(), "--block", "333", "--set", "gatebypass=1",
-                                      "--set", "ampbypass=1" });
+                                      "--set", "irenable=0", "--set", "ampbypass=1" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     const auto out = readWav (output.getFile());
     ASSERT_EQ (out.getNumChannels(), 2);
     ASSERT_EQ (out.getNumSamples(), in.getNumSamples());
-    const float gain = std::pow (10.0f, 4.667f / 20.0f);
+    const float gain = std::pow (10.0f, (4.667f - 6.5f) / 20.0f);
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < in.getNumSamples(); ++i)
             ASSERT_NEAR (out.getSample (ch, i), gain * in.getSample (ch, i), 1e-5f)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <random>
@@ -72,6 +75,15 @@ const std::vector<Automation> automation {
     { "stereo", { 0.0f, 1.0f } },
     { "irenable", { 1.0f, 0.0f } },
     { "irChoice", { 1.0f, 2.0f, 3.0f, 4.0f } },
+    // Each microphone change has the designer worker send three new responses to the audio thread.
+    { "cabMic1Distance", { 0.0f, 40.0f, 90.0f } },
+    { "cabMic1Level", { 0.0f, -6.0f } },
+    { "cabMic1Type", { 0.0f, 3.0f, 5.0f } },
+    { "cabMic2Enabled", { 0.0f, 1.0f } },
+    { "cabMicStereo", { 0.0f, 1.0f, 1.0f } },
+    { "cabMic2Phase", { 0.0f, 1.0f } },
+    { "cabMic1OffAxis", { 0.0f, 1.0f } },
+    { "cabMic1Enabled", { 1.0f, 1.0f, 0.0f } },
 };
 
 struct Scenario
@@ -289,6 +301,65 @@ TEST (RealtimeAllocation, AmpWindowChangesNeverTouchTheHeap)
         EXPECT_EQ (result.counts.frees, 0u);
         EXPECT_GT (result.completedGeneration, 10u) << "windows were adopted";
     }
+}
+
+// A user file loaded on another thread while the user convolver plays: the replaced convolver
+// must not be freed by the audio thread when it lets go of it.
+TEST (RealtimeAllocation, ReplacingTheUserImpulseResponseWhilePlayingStaysOffTheAudioHeap)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                            .getChildFile ("kav-realtime-ir-" + juce::Uuid().toString());
+    ASSERT_TRUE (folder.createDirectory());
+    std::vector<juce::File> files;
+    for (int i = 0; i < 4; ++i)
+    {
+        juce::AudioBuffer<float> ir (2, 4800 * (i + 1));
+        for (int ch = 0; ch < 2; ++ch)
+            for (int k = 0; k < ir.getNumSamples(); ++k)
+                ir.setSample (ch, k, std::exp (-k / 900.0f) * (k % 3 == 0 ? 0.5f : -0.2f));
+        files.push_back (folder.getChildFile ("ir" + juce::String (i) + ".wav"));
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (files.back()), 48000.0, 2, 24, {}, 0));
+        writer->writeFromAudioSampleBuffer (ir, 0, ir.getNumSamples());
+    }
+
+    KAVAMPAudioProcessor processor;
+    kavtest::setParameter (processor, "irChoice", 4.0f);
+    ASSERT_TRUE (processor.cabinetIrs.loadCustomIrFile (files[0]));
+    processor.prepareToPlay (48000.0, 256);
+
+    std::atomic<bool> playing { true };
+    std::thread loader (
+        [&]
+        {
+            for (int round = 1; round < 24 && playing; ++round)
+            {
+                processor.cabinetIrs.loadCustomIrFile (files[static_cast<size_t> (round) % files.size()]);
+                std::this_thread::sleep_for (std::chrono::milliseconds (15));
+            }
+        });
+
+    juce::AudioBuffer<float> block (2, 256);
+    juce::MidiBuffer midi;
+    kavtest::AllocationCounts total;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds (600);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 256; ++i)
+                block.setSample (ch, i, 0.1f * static_cast<float> (std::sin (i * 0.05)));
+        const ScopedAllocationCount count;
+        processor.processBlock (block, midi);
+        total.allocations += count.counts().allocations;
+        total.frees += count.counts().frees;
+    }
+    playing = false;
+    loader.join();
+
+    EXPECT_EQ (total.allocations, 0u);
+    EXPECT_EQ (total.frees, 0u);
+    folder.deleteRecursively();
 }
 
 TEST (RealtimeAllocation, NoiseGateSwitchesBetweenMonoAndStereoWithoutTheHeap)
