@@ -117,7 +117,6 @@ public:
     std::shared_ptr<AmpModelWindow> buildAmpModelWindow (int centre, bool bank, bool boost, bool loadRight,
                                                          const std::shared_ptr<const AmpModelWindow>& previous);
     void publishAmpModelWindow (std::shared_ptr<AmpModelWindow> window);
-    void reclaimRetiredAmpWindows();
     void ensureRightModelsLoaded();
 
     void parameterChanged (const juce::String& parameterID, float newValue) override;

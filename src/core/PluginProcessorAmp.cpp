@@ -23,11 +23,8 @@ void KAVAMPAudioProcessor::publishAmpModelWindow (std::shared_ptr<AmpModelWindow
         startTimer (reclaimIntervalMs);
 }
 
-void KAVAMPAudioProcessor::reclaimRetiredAmpWindows()
-{
-    ampWindows.reclaim();
-}
-
+// Frees the retired windows the audio thread has moved past; with none left the timer rests
+// until the next publication.
 void KAVAMPAudioProcessor::timerCallback()
 {
     if (ampWindows.reclaim())
