@@ -5,7 +5,8 @@ cd "$(dirname "$0")"
 
 tools/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build --target KAVAMP_VST3 --parallel "$(nproc)"
+# The bundle, then its Resources folder with the asset archive.
+cmake --build build --target KAVAMP_VST3 kav_bundle_resources --parallel "$(nproc)"
 
 bundle="$(pwd)/build/src/KAVAMP_artefacts/Release/VST3/KAV AMP.vst3"
 echo
