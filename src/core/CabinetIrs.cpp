@@ -94,7 +94,8 @@ void CabinetIrs::prepare (double rate, int hostBlock, int numOutputChannels)
     userSettings = { rate, convolutionBlockSize, 2, block };
     if (userResponse.buffer.getNumSamples() > 0)
         rebuildCustomConvolution();
-    else if (userPath.isNotEmpty())
+    // A restored path may be anything; like the restore, read only absolute ones.
+    else if (juce::File::isAbsolutePath (userPath))
         loadCustomIrFile (juce::File (userPath));
 }
 

@@ -209,6 +209,21 @@ TEST_F (CabinetTest, RestoredPathIsKeptEvenWhenItsFileIsMissing)
     EXPECT_EQ (irs.getCustomIrPath(), "");
 }
 
+TEST_F (CabinetTest, RelativeRestoredPathIsNeverReadFromTheWorkingDirectory)
+{
+    // A state from outside names "rel.wav"; the host happens to run where such a file lies.
+    writeIr ("rel.wav");
+    const auto previous = juce::File::getCurrentWorkingDirectory();
+    ASSERT_TRUE (folder.setAsCurrentWorkingDirectory());
+    irs.restoreCustomIrPath ("rel.wav");
+    irs.prepare (48000.0, 512, 2);
+    previous.setAsCurrentWorkingDirectory();
+
+    EXPECT_FALSE (irs.hasUserResponse());
+    EXPECT_EQ (irs.loadUserConvolver(), nullptr);
+    EXPECT_EQ (irs.getCustomIrPath(), "rel.wav");
+}
+
 TEST_F (CabinetTest, PreparationRebuildsTheUserConvolverOrReadsItsFileAgain)
 {
     ASSERT_TRUE (irs.loadCustomIrFile (writeIr ("a.wav", 1, 4800, 96000.0)));
