@@ -36,12 +36,14 @@ bool AssetArchive::contains (const juce::String& path) const
 
 juce::MemoryBlock AssetArchive::readEntry (int index)
 {
+    const auto* entry = zip->getEntry (index);
     const std::unique_ptr<juce::InputStream> stream (zip->createStreamForEntry (index));
-    if (stream == nullptr)
+    if (entry == nullptr || stream == nullptr)
         return {};
 
-    // Grow with what actually arrives: a damaged directory may claim any size, and the
-    // framework's own whole-stream read would reserve that claim up front.
+    // Grow with what actually arrives, and no further than the directory's claim: a damaged
+    // directory may claim any size, the framework's own whole-stream read would reserve that
+    // claim up front, and a damaged entry may inflate to a thousand times its stored bytes.
     juce::MemoryBlock content;
     {
         juce::MemoryOutputStream out (content, false);
@@ -52,12 +54,13 @@ juce::MemoryBlock AssetArchive::readEntry (int index)
             if (got <= 0)
                 break;
             out.write (buffer, static_cast<size_t> (got));
+            if (static_cast<juce::int64> (out.getDataSize()) > entry->uncompressedSize)
+                return {};
         }
     }
 
     // A truncated or corrupt entry stops early or runs long; half an entry is no entry.
-    const auto* entry = zip->getEntry (index);
-    if (entry == nullptr || static_cast<juce::int64> (content.getSize()) != entry->uncompressedSize)
+    if (static_cast<juce::int64> (content.getSize()) != entry->uncompressedSize)
         return {};
     return content;
 }

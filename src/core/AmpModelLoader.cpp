@@ -7,6 +7,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 namespace ampModelLoading
 {
@@ -66,9 +67,9 @@ nlohmann::json forceLiteNamModel (nlohmann::json root)
     if (submodels == config->end() || ! submodels->is_array() || submodels->empty())
         return root;
 
-    const nlohmann::json* best = nullptr;
+    nlohmann::json* best = nullptr;
     double bestValue = std::numeric_limits<double>::infinity();
-    for (const auto& submodel : *submodels)
+    for (auto& submodel : *submodels)
     {
         if (! submodel.is_object())
             continue;
@@ -85,11 +86,13 @@ nlohmann::json forceLiteNamModel (nlohmann::json root)
     if (best == nullptr)
         return root;
 
-    auto result = *best;
+    // Moved, not copied: a copy recurses once per nesting level, and the loader refuses a too
+    // deeply nested file only after this cut.
+    auto result = std::move (*best);
     if (! result.contains ("sample_rate") && root.contains ("sample_rate"))
-        result["sample_rate"] = root["sample_rate"];
+        result["sample_rate"] = std::move (root["sample_rate"]);
     if (! result.contains ("metadata") && root.contains ("metadata"))
-        result["metadata"] = root["metadata"];
+        result["metadata"] = std::move (root["metadata"]);
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
 
 namespace zorvamp
 {
@@ -36,6 +37,10 @@ UserIrLoadResult UserImpulseResponse::load (const juce::File& file)
 
     if (! file.existsAsFile())
         return { Status::missingFile };
+    // The path may come from a saved state; a pipe or device there would block the read or never end it.
+    std::error_code error;
+    if (! std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error))
+        return { Status::unreadable };
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -174,6 +175,24 @@ TEST (AssetArchive, DamagedArchivesServeWholeEntriesOrNothing)
             }
         }
     }
+}
+
+// A damaged entry that runs past its claimed size is refused once it does, not after it has
+// been read (and inflated) whole.
+TEST (AssetArchive, EntriesAreReadNoFurtherThanTheirClaim)
+{
+    auto bytes = zipOf ({ { "legacy/amp01.nmod", noiseLike (1 << 20) } }, 0);
+    auto* data = static_cast<char*> (bytes.getData());
+    const char signature[] = "PK\x01\x02";
+    auto* central = std::search (data, data + bytes.getSize(), signature, signature + 4);
+    ASSERT_NE (central, data + bytes.getSize());
+    const auto claim = juce::ByteOrder::swapIfBigEndian (juce::uint32 { 10 });
+    std::memcpy (central + 24, &claim, sizeof (claim)); // the directory's uncompressed size
+
+    size_t taken = 0;
+    AssetArchive archive (std::make_unique<CountingStream> (bytes, taken));
+    EXPECT_EQ (archive.get ("legacy/amp01.nmod").getSize(), 0u);
+    EXPECT_LT (taken, size_t { 100000 });
 }
 
 TEST (ZorvAssets, WithoutArchiveEverythingIsEmpty)

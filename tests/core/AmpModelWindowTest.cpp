@@ -216,6 +216,14 @@ TEST (AmpModelWindow, ContainerFilesAreCutToTheirSmallestSubmodel)
         EXPECT_EQ (ampModelLoading::forceLiteNamModel (nlohmann::json::parse (unchanged)),
                    nlohmann::json::parse (unchanged));
 
+    // A member and metadata nested far deeper than a recursive copy survives reach the loader,
+    // which refuses them.
+    const std::string deep = std::string (200000, '[') + std::string (200000, ']');
+    const auto cut = ampModelLoading::forceLiteNamModel (nlohmann::json::parse (
+        R"({ "architecture": "SlimmableContainer", "metadata": )" + deep
+        + R"(, "config": { "submodels": [ { "max_value": 1, "model": { "a": )" + deep + "} } ] } }"));
+    EXPECT_THROW (ampModelLoading::loadNamModelFromJson (cut, 48000.0, 64), std::runtime_error);
+
     // A real container file builds its smallest member.
     juce::FileInputStream file (fixture ("container_levels.nmod"));
     const auto model = ampModelLoading::loadNamModelFromJson (

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include <sys/stat.h>
+
 namespace
 {
 using zorvamp::UserImpulseResponse;
@@ -62,6 +64,9 @@ TEST_F (UserImpulseResponseTest, BadFilesAreRefusedWithTheirReason)
     withInfinity.setSample (0, 7, std::numeric_limits<float>::infinity());
     const auto text = folder.getChildFile ("text.wav");
     text.replaceWithText ("RIFF but not really a wave file");
+    // A state names the path; a pipe there would block the read until something writes to it.
+    const auto pipe = folder.getChildFile ("pipe.wav");
+    ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
 
     struct Case
     {
@@ -71,6 +76,7 @@ TEST_F (UserImpulseResponseTest, BadFilesAreRefusedWithTheirReason)
     const Case cases[] {
         { folder.getChildFile ("missing.wav"), Status::missingFile },
         { text, Status::unreadable },
+        { pipe, Status::unreadable },
         { writeWav ("empty.wav", juce::AudioBuffer<float> (2, 0)), Status::noSamples },
         { writeWav ("nan.wav", withNaN, 48000.0, 32), Status::invalidSamples },
         { writeWav ("inf.wav", withInfinity, 48000.0, 32), Status::invalidSamples },
