@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace
@@ -269,6 +270,8 @@ TEST (AmpProcessor, PreparingOffTheMessageThreadWhileAWindowIsBuilt)
     {
         kavtest::setParameter (processor, "ampProfile", 2.0f + static_cast<float> (round % 7));
         processor.handleUpdateNowIfNeeded();
+        // Lets the preparing thread take the build lock between rebuilds.
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
     }
     host.join();
     kavtest::setParameter (processor, "ampProfile", 5.0f);
