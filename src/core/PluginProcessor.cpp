@@ -138,8 +138,12 @@ void KAVAMPAudioProcessor::bindRawValues()
 void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     cabinetIrs.stopDelivery();
-    sampleRate = newSampleRate;
-    blockSize = juce::jmax (1, samplesPerBlock);
+    {
+        // A window being built on the message thread reads both.
+        const std::lock_guard<std::mutex> lock (ampBuildMutex);
+        sampleRate = newSampleRate;
+        blockSize = juce::jmax (1, samplesPerBlock);
+    }
     inputLearn.prepare (sampleRate);
 
     pedalBoard.prepare (sampleRate, blockSize);

@@ -233,8 +233,9 @@ public:
     VoicingFilters voicingFilters;
     BoostSection boost;
 
-    bool requestedBank = false;
-    bool requestedBoost = false;
+    // Written by preparation, the asynchronous update and the setters, from any of their threads.
+    std::atomic<bool> requestedBank { false };
+    std::atomic<bool> requestedBoost { false };
 
     zorvamp::CabMicResponse cabMicResponse;
     // The cabinet's designed and user impulse responses, their convolvers and the designer's

@@ -3,7 +3,13 @@
 #include "support/AmpModelAssets.h"
 #include "support/ProcessorHarness.h"
 
+#include "neural/dsp.h"
+
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -240,4 +246,39 @@ TEST (AmpProcessor, StartsSilentOnSilence)
         processor.processBlock (block, midi);
         EXPECT_LT (block.getMagnitude (0, 256), 1e-3f) << gain;
     }
+}
+
+// Some hosts prepare off the message thread while it may be building a window for a parameter
+// change; the build reads the rate and block size that preparation writes (a race that the
+// thread sanitizer reports). Every model of the window that survives is set up for the last
+// preparation.
+TEST (AmpProcessor, PreparingOffTheMessageThreadWhileAWindowIsBuilt)
+{
+    KAVAMPAudioProcessor processor;
+    prepare (processor, 2, 2);
+    constexpr int lastBlock = 128;
+
+    std::atomic<bool> preparing { true };
+    std::thread host (
+        [&]
+        {
+            for (int round = 0; round < 6; ++round)
+                processor.prepareToPlay (48000.0, round == 5 ? lastBlock : 64 * (round + 1));
+            preparing = false;
+        });
+    for (int round = 0; preparing; ++round)
+    {
+        kavtest::setParameter (processor, "ampProfile", 2.0f + static_cast<float> (round % 7));
+        processor.handleUpdateNowIfNeeded();
+        // Lets the preparing thread take the build lock between rebuilds.
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
+    host.join();
+    kavtest::setParameter (processor, "ampProfile", 5.0f);
+    processor.handleUpdateNowIfNeeded();
+
+    const auto window = processor.ampWindows.published();
+    ASSERT_NE (window, nullptr);
+    for (const auto& slot : window->slots)
+        EXPECT_EQ (slot.left->mMaxBufferSize, ampModelLoading::modelBlockFor (48000.0, lastBlock));
 }
