@@ -1,4 +1,6 @@
 // The archive store over small archives that the tests build, sound and damaged.
+#include "TestArchives.h"
+
 #include "assets/AssetArchive.h"
 #include "assets/ModuleLocation.h"
 #include "assets/ZorvAssets.h"
@@ -10,17 +12,7 @@
 
 namespace
 {
-// The framework's block comparison hands null pointers of empty blocks to memcmp.
-bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
-}
-
-struct Entry
-{
-    juce::String path;
-    juce::MemoryBlock content;
-};
+using namespace testarchives;
 
 juce::MemoryBlock text (const char* s) { return { s, std::strlen (s) }; }
 
@@ -39,16 +31,6 @@ std::vector<Entry> sampleEntries()
              { "legacy/empty.txt", {} },
              { "revision/pages/BG ALL.png", text ("background") },
              { "extras/clean/icon0_on.png", noiseLike (300) } };
-}
-
-juce::MemoryBlock zipOf (const std::vector<Entry>& entries, int compression = 9)
-{
-    juce::ZipFile::Builder builder;
-    for (const auto& e : entries)
-        builder.addEntry (new juce::MemoryInputStream (e.content.getData(), e.content.getSize(), false), compression, e.path, juce::Time (2020, 0, 1, 0, 0));
-    juce::MemoryOutputStream out;
-    builder.writeToStream (out, nullptr);
-    return out.getMemoryBlock();
 }
 
 // Counts the bytes taken from the archive, to see which calls read an entry.

@@ -1,5 +1,7 @@
 // The named-resource table and the asset streams, over the archive this build ships and over
 // small archives that differ from it.
+#include "TestArchives.h"
+
 #include "assets/AssetArchive.h"
 #include "assets/AssetStreams.h"
 #include "assets/NamedResourceTable.h"
@@ -11,11 +13,7 @@
 
 namespace
 {
-// The framework's block comparison hands null pointers of empty blocks to memcmp.
-bool sameBytes (const juce::MemoryBlock& a, const juce::MemoryBlock& b)
-{
-    return a.getSize() == b.getSize() && (a.getSize() == 0 || std::memcmp (a.getData(), b.getData(), a.getSize()) == 0);
-}
+using namespace testarchives;
 
 const juce::File shippedArchive { KAV_TEST_ARCHIVE };
 
@@ -48,15 +46,6 @@ juce::MemoryBlock readAll (juce::InputStream& in)
     return block;
 }
 
-juce::MemoryBlock zipOf (const std::vector<std::pair<juce::String, juce::MemoryBlock>>& entries)
-{
-    juce::ZipFile::Builder builder;
-    for (const auto& [path, content] : entries)
-        builder.addEntry (new juce::MemoryInputStream (content.getData(), content.getSize(), false), 9, path, juce::Time (2020, 0, 1, 0, 0));
-    juce::MemoryOutputStream out;
-    builder.writeToStream (out, nullptr);
-    return out.getMemoryBlock();
-}
 } // namespace
 
 TEST (NamedResources, TableListsTheEightyFiveResourcesInOrder)
