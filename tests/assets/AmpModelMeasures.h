@@ -5,6 +5,9 @@
 
 #include "neural/dsp.h"
 
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -104,37 +107,22 @@ inline double thd220 (neural::DSP& model)
 // Power (dB) of the settled output in a frequency band, from 4096-point Hann-windowed spectra.
 inline double bandPowerDb (const std::vector<float>& y, size_t from, double lowHz, double highHz)
 {
-    constexpr int n = 4096;
+    constexpr int order = 12;
+    constexpr int n = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> x (2 * n);
     double power = 0.0;
     for (size_t start = from; start + n <= y.size(); start += n / 2)
     {
-        std::vector<std::complex<double>> x (n);
+        std::fill (x.begin(), x.end(), 0.0f);
         for (int i = 0; i < n; ++i)
-            x[static_cast<size_t> (i)] = y[start + static_cast<size_t> (i)] * (0.5 - 0.5 * std::cos (2.0 * pi * i / n));
-        // In-place radix-2 transform.
-        for (int i = 1, j = 0; i < n; ++i)
-        {
-            int bit = n >> 1;
-            for (; (j & bit) != 0; bit >>= 1)
-                j ^= bit;
-            j ^= bit;
-            if (i < j)
-                std::swap (x[static_cast<size_t> (i)], x[static_cast<size_t> (j)]);
-        }
-        for (int len = 2; len <= n; len <<= 1)
-            for (int s = 0; s < n; s += len)
-                for (int k = 0; k < len / 2; ++k)
-                {
-                    const auto w = std::polar (1.0, -2.0 * pi * k / len);
-                    const auto u = x[static_cast<size_t> (s + k)], v = x[static_cast<size_t> (s + k + len / 2)] * w;
-                    x[static_cast<size_t> (s + k)] = u + v;
-                    x[static_cast<size_t> (s + k + len / 2)] = u - v;
-                }
+            x[static_cast<size_t> (i)] = static_cast<float> (y[start + static_cast<size_t> (i)] * (0.5 - 0.5 * std::cos (2.0 * pi * i / n)));
+        fft.performFrequencyOnlyForwardTransform (x.data(), true);
         for (int k = 0; k <= n / 2; ++k)
         {
             const double hz = k * rate / n;
             if (hz >= lowHz && hz < highHz)
-                power += std::norm (x[static_cast<size_t> (k)]);
+                power += static_cast<double> (x[static_cast<size_t> (k)]) * x[static_cast<size_t> (k)];
         }
     }
     return 10.0 * std::log10 (power + 1e-30);
