@@ -592,10 +592,11 @@ int main (int argc, char** argv)
         {
             const int variant = set.at ("variant");
             const auto drive = set.at ("driveDb").get<std::vector<double>>();
+            auto base = voicing (recipe, set.at ("voicing"));
+            base.bassCut += set.at ("extraBassCut").get<double>();
             for (int p = 1; p <= 9; ++p)
             {
-                auto d = voicing (recipe, set.at ("voicing"));
-                d.bassCut += set.at ("extraBassCut").get<double>();
+                auto d = base;
                 d.drive = std::pow (10.0, (drive[0] + (drive[1] - drive[0]) * (p - 1) / 8.0) / 20.0);
                 d.earlyHead = recipe.at ("alignDelay").at (static_cast<size_t> (variant)).at (static_cast<size_t> (p - 1)) == 1;
                 const double referenceDb = recipe.at ("referenceMatchDb").at (static_cast<size_t> (variant)).at (static_cast<size_t> (p - 1));
