@@ -1,5 +1,7 @@
 #include "core/CabMicIrDesigner.h"
 
+#include "core/DecibelGainCache.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@ constexpr int positionBelowRow = 7;
 constexpr int offAxisRow = 44;
 constexpr float offAxisWeight = 0.65f;
 
+// For the curves' offsets, which are shapes rather than levels and so have no silence floor.
 float dbToGain (float dB) noexcept
 {
     return std::pow (10.0f, dB * 0.05f);
@@ -86,7 +89,7 @@ CabMicIrDesigner::CabMicIrDesigner (const Sources& sources)
         {
             const auto& entry = sources.irs[static_cast<size_t> (numTypes * c + t)];
             const auto samples = decodeMicIr (entry.wavData, entry.wavSize);
-            const float g = entry.levelDb > -100.0f ? dbToGain (entry.levelDb) : 0.0f;
+            const float g = DecibelGainCache::toGain (entry.levelDb);
 
             std::fill (time.begin(), time.end(), Complex {});
             for (size_t n = 0; n < samples.size(); ++n)
@@ -163,7 +166,7 @@ CabMicIrDesigner::Magnitude CabMicIrDesigner::micMagnitude (int cabinet, int mic
     if (s.offAxis[m])
         levelOffset += offAxisWeight * responseLevels[static_cast<size_t> (offAxisRow + t)];
     const float totalDb = levelOffset + s.level[m];
-    const float v = s.level[m] <= -60.0f || ! (totalDb > -100.0f) ? 0.0f : dbToGain (totalDb);
+    const float v = s.level[m] <= -60.0f ? 0.0f : DecibelGainCache::toGain (totalDb);
 
     const auto& source =
         micMagnitudes[static_cast<size_t> (juce::jlimit (0, numCabinets - 1, cabinet))][static_cast<size_t> (t)];

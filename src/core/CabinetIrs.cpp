@@ -230,7 +230,7 @@ void CabinetIrs::restoreCustomIrPath (const juce::String& path)
     if (path.isEmpty() || ! sameFile (path, userPath))
     {
         userResponse.buffer = juce::AudioBuffer<float>();
-        retireUserConvolver (std::atomic_exchange (&userConvolver, std::shared_ptr<Convolution>()));
+        publishUserConvolver (nullptr);
     }
     userPath = path;
 }
@@ -265,7 +265,14 @@ void CabinetIrs::rebuildCustomConvolution()
     convolution->prepare ({ userSettings.sampleRate, static_cast<juce::uint32> (userSettings.maximumBlock),
                             static_cast<juce::uint32> (userSettings.numChannels) });
 
-    retireUserConvolver (std::atomic_exchange (&userConvolver, std::move (convolution)));
+    publishUserConvolver (std::move (convolution));
+}
+
+void CabinetIrs::publishUserConvolver (std::shared_ptr<Convolution> next)
+{
+    auto replaced = std::atomic_exchange (&userConvolver, std::move (next));
+    userGeneration.fetch_add (1, std::memory_order_release);
+    retireUserConvolver (std::move (replaced));
 }
 
 void CabinetIrs::retireUserConvolver (std::shared_ptr<Convolution> replaced)

@@ -80,6 +80,8 @@ public:
     void applyPendingCabIrs() noexcept;
     Convolution* designedConvolver (int cabinet) const noexcept;
     std::shared_ptr<Convolution> loadUserConvolver() const noexcept;
+    // Moves on whenever the user convolver is replaced, so the audio thread reloads it only then.
+    int getUserConvolverGeneration() const noexcept { return userGeneration.load (std::memory_order_acquire); }
     int getConvolutionBlockSize() const noexcept { return convolutionBlockSize; }
     bool hasStereoOutput() const noexcept { return stereoOutput.load(); }
 
@@ -104,6 +106,7 @@ public:
 
 private:
     void rebuildCustomConvolution();
+    void publishUserConvolver (std::shared_ptr<Convolution> next);
     void retireUserConvolver (std::shared_ptr<Convolution> replaced);
     void timerCallback() override;
 
@@ -132,6 +135,7 @@ private:
     zorvamp::UserImpulseResponse userResponse;
     UserConvolverSettings userSettings;
     std::shared_ptr<Convolution> userConvolver; // only through std::atomic_load / std::atomic_store
+    std::atomic<int> userGeneration { 0 };
     std::vector<std::shared_ptr<Convolution>> retiredUserConvolvers;
     juce::String userPath;
     zorvamp::UserIrLoadResult lastUserResult;

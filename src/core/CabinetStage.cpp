@@ -95,6 +95,8 @@ CabinetIrs::Convolution* CabinetStage::convolverFor (int slot) const noexcept
 void CabinetStage::prepare (int newBlockSize, const AmpState& amp) noexcept
 {
     blockSize = juce::jmax (1, newBlockSize);
+    // The generation first: a replacement in between is picked up by the next span.
+    seenUserGeneration = irs.getUserConvolverGeneration();
     seenUserConvolver = irs.loadUserConvolver();
     slotInUse = requestedSlot();
     active = rawValue (irEnable, 1.0f) > 0.5f && convolverFor (slotInUse) != nullptr;
@@ -125,9 +127,13 @@ CabinetStage::Result CabinetStage::process (juce::AudioBuffer<float>& span, int 
     const int c = span.getNumChannels();
 
     const int slot = requestedSlot();
-    // The previous convolver is never released here: a replaced one is kept by its owner
-    // until the audio thread has let go of it.
-    seenUserConvolver = irs.loadUserConvolver();
+    // Loaded only when replaced. The previous convolver is never released here: a replaced one
+    // is kept by its owner until the audio thread has let go of it.
+    if (const int generation = irs.getUserConvolverGeneration(); generation != seenUserGeneration)
+    {
+        seenUserGeneration = generation;
+        seenUserConvolver = irs.loadUserConvolver();
+    }
     const int next = rawValue (irEnable, 1.0f) > 0.5f && convolverFor (slot) != nullptr ? slot : 0;
     const int current = active ? slotInUse : 0;
 

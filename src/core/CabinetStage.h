@@ -77,6 +77,7 @@ private:
     const std::atomic<float>* irEnable;
 
     std::shared_ptr<CabinetIrs::Convolution> seenUserConvolver;
+    int seenUserGeneration = 0;
     int slotInUse = 1;
     bool active = true;
     float finalPathGain = 1.0f;

@@ -1,5 +1,7 @@
 #include "core/UserImpulseResponse.h"
 
+#include "core/DecibelGainCache.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
@@ -72,7 +74,7 @@ UserIrLoadResult UserImpulseResponse::load (const juce::File& file)
             if (! std::isfinite (ir.getSample (ch, i)))
                 return { Status::invalidSamples };
 
-    ir.applyGain (std::pow (10.0f, normalisingGainDb (loudnessDb (ir, rate)) * 0.05f));
+    ir.applyGain (DecibelGainCache::toGain (normalisingGainDb (loudnessDb (ir, rate))));
     buffer = std::move (ir);
     sampleRate = rate;
     return { Status::loaded };

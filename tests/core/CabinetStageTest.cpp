@@ -149,6 +149,27 @@ TEST_F (CabinetStageTest, ChoiceRoundsToTheNearestSlot)
     }
 }
 
+TEST_F (CabinetStageTest, FollowsAUserFileLoadedAndClearedWhilePlayingAndLetsGoOfTheOldOne)
+{
+    set ("irChoice", 4.0f);
+    prepare();
+    EXPECT_FALSE (stage.isActive());
+
+    ASSERT_TRUE (irs.loadCustomIrFile (writeIr ("user.wav")));
+    for (int i = 0; i < 20; ++i)
+        playSpan (512);
+    EXPECT_EQ (stage.getFadePhase(), Phase::steady);
+    EXPECT_TRUE (stage.isActive());
+    EXPECT_EQ (stage.getSlotInUse(), 4);
+
+    irs.restoreCustomIrPath ("");
+    for (int i = 0; i < 20; ++i)
+        playSpan (512);
+    EXPECT_FALSE (stage.isActive());
+    irs.reclaimRetiredUserConvolvers();
+    EXPECT_EQ (irs.getNumRetiredUserConvolvers(), 0);
+}
+
 TEST_F (CabinetStageTest, FinalPathGainLevelsCabinetsAmpVariantsAndGainPositions)
 {
     struct Case

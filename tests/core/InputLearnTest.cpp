@@ -1,6 +1,8 @@
 #include "core/InputLearn.h"
 #include "core/PluginProcessor.h"
 
+#include "support/ProcessorHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -242,10 +244,7 @@ TEST (InputLearn, EverySourceCancelsARunningMeasurement)
 TEST (InputLearn, AMonoInputIsMeasuredOnItsOwnChannel)
 {
     KAVAMPAudioProcessor processor;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    ASSERT_TRUE (processor.setBusesLayout (layout));
+    ASSERT_TRUE (kavtest::setLayout (processor, 1, 2));
     processor.prepareToPlay (48000.0, blockLength);
 
     // The second channel of the host's buffer is output only; whatever it holds is not input.

@@ -1,5 +1,7 @@
 #include "core/PluginProcessor.h"
 
+#include "support/ProcessorHarness.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -421,10 +423,7 @@ TEST (MidiAtItsSample, BoundControllerChangesThePlainValueAtItsPosition)
     for (const auto& c : cases)
     {
         KAVAMPAudioProcessor processor;
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (juce::AudioChannelSet::mono());
-        layout.outputBuses.add (juce::AudioChannelSet::stereo());
-        ASSERT_TRUE (processor.setBusesLayout (layout));
+        ASSERT_TRUE (kavtest::setLayout (processor, 1, 2));
         processor.prepareToPlay (48000.0, c.hostBlock);
 
         auto& map = processor.midiControlMap;
@@ -451,10 +450,7 @@ TEST (MidiAtItsSample, BoundControllerChangesThePlainValueAtItsPosition)
 TEST (MidiAtItsSample, InputGainRampsFromTheEventsSampleOn)
 {
     KAVAMPAudioProcessor processor;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::mono());
-    layout.outputBuses.add (juce::AudioChannelSet::mono());
-    ASSERT_TRUE (processor.setBusesLayout (layout));
+    ASSERT_TRUE (kavtest::setLayout (processor, 1, 1));
     processor.prepareToPlay (48000.0, 512);
 
     // Plug-in and gate bypass leave the input gain as the only change to the signal.
