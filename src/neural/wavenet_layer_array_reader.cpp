@@ -75,9 +75,8 @@ _FiLMParams read_film_params (const json& layer_array, const char* key)
              json_read::int_or (*it, "groups", 1) };
 }
 
-LayerArrayParams read_layer_array_params (const json& element, const int index)
+LayerArrayParams read_layer_array_params (const json& layer, const int index)
 {
-    const json layer = element; // a private copy: the caller's document never changes
     const ArrayErrors errors (index);
 
     const int groups_input = json_read::int_or (layer, "groups_input", 1);
