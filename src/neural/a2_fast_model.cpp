@@ -187,7 +187,6 @@ template <int C> void A2FastModel<C>::SetMaxBufferSize (const int max_buffer_siz
     _stream.assign (frames * lanes, 0.0f);
     _head_sum.assign (frames * lanes, 0.0f);
     _input_copy.assign (frames, 0.0f);
-    _output.assign (frames, 0.0f);
     for (auto& layer : _layers)
         layer.ring.reset (max_buffer_size);
     _head_ring.reset (max_buffer_size);
@@ -272,9 +271,8 @@ template <int C> void A2FastModel<C>::process_block (const float* x, float* y, c
         float sum = _head_bias;
         for (int j = 0; j < C; ++j) // the spare lanes carry nothing
             sum += lane_sums[j];
-        _output[static_cast<size_t> (s)] = sum * _head_scale;
+        y[s] = sum * _head_scale;
     }
-    std::copy (_output.data(), _output.data() + n, y);
 }
 
 template <int C> bool A2FastModel<C>::copy_state_from (const A2FastModel& source) noexcept

@@ -68,7 +68,7 @@ private:
     float _head_scale = 1.0f;
     Ring _head_ring;
     AlignedFloats _stream, _head_sum;
-    std::vector<float> _input_copy, _output;
+    std::vector<float> _input_copy;
     const A2Kernels* _kernels;
     int _prewarm_samples = 0;
 };

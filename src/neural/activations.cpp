@@ -147,7 +147,7 @@ float sigmoid (const float x)
 
 float swish (const float x)
 {
-    return (1.0f / (std::exp (-x) + 1.0f)) * x;
+    return sigmoid (x) * x;
 }
 
 ActivationConfig ActivationConfig::simple (const ActivationType type)

@@ -51,12 +51,7 @@ void Conv1x1::SetMaxBufferSize (const int max_buffer_size)
 Eigen::MatrixXf Conv1x1::process (const Eigen::MatrixXf& input, const int num_frames) const
 {
     Eigen::MatrixXf result (get_out_channels(), num_frames);
-    if (_is_depthwise)
-        result = (input.leftCols (num_frames).array().colwise() * _depthwise_weight.array()).matrix();
-    else
-        result.noalias() = _weight * input.leftCols (num_frames);
-    if (_do_bias)
-        result.colwise() += _bias;
+    write_output (input, num_frames, result);
     return result;
 }
 

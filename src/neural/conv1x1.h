@@ -19,13 +19,7 @@ public:
     // Writes the first num_frames columns of the output; allocation-free, for the audio thread.
     template <typename Input> void process_ (const Input& input, int num_frames)
     {
-        auto output = _output.leftCols (num_frames);
-        if (_is_depthwise)
-            output = (input.leftCols (num_frames).array().colwise() * _depthwise_weight.array()).matrix();
-        else
-            output.noalias() = _weight * input.leftCols (num_frames);
-        if (_do_bias)
-            output.colwise() += _bias;
+        write_output (input, num_frames, _output.leftCols (num_frames));
     }
     // Allocates its result; for use off the audio thread.
     Eigen::MatrixXf process (const Eigen::MatrixXf& input, int num_frames) const;
@@ -35,6 +29,17 @@ public:
     long get_out_channels() const { return _is_depthwise ? _channels : static_cast<long> (_weight.rows()); }
 
 private:
+    template <typename Input>
+    void write_output (const Input& input, int num_frames, Eigen::Ref<Eigen::MatrixXf> output) const
+    {
+        if (_is_depthwise)
+            output = (input.leftCols (num_frames).array().colwise() * _depthwise_weight.array()).matrix();
+        else
+            output.noalias() = _weight * input.leftCols (num_frames);
+        if (_do_bias)
+            output.colwise() += _bias;
+    }
+
     Eigen::MatrixXf _weight;
     Eigen::VectorXf _depthwise_weight;
     bool _is_depthwise = false;

@@ -75,9 +75,8 @@ _FiLMParams read_film_params (const json& layer_array, const char* key)
              json_read::int_or (*it, "groups", 1) };
 }
 
-LayerArrayParams read_layer_array_params (const json& element, const int index)
+LayerArrayParams read_layer_array_params (const json& layer, const int index)
 {
-    const json layer = element; // a private copy: the caller's document never changes
     const ArrayErrors errors (index);
 
     const int groups_input = json_read::int_or (layer, "groups_input", 1);
@@ -134,9 +133,7 @@ LayerArrayParams read_layer_array_params (const json& element, const int index)
         if (! layer.at ("kernel_sizes").is_array())
             errors.fail (": kernel_sizes must be an array");
         kernel_sizes = int_list (layer.at ("kernel_sizes"), "kernel_sizes");
-        if (kernel_sizes.size() != m)
-            errors.fail (": kernel_sizes array size (" + std::to_string (kernel_sizes.size())
-                         + ") must match dilations size (" + std::to_string (m) + ")");
+        errors.check_size ("kernel_sizes", kernel_sizes.size(), m);
     }
 
     std::vector<ActivationConfig> activation_configs;
