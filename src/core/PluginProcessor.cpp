@@ -464,7 +464,9 @@ void KAVAMPAudioProcessor::processPedalSection (juce::AudioBuffer<float>& span, 
         anyPedal = anyPedal || pedal.playing;
     }
 
-    const float openThreshold = gateDb < -100.0f ? 0.00001f : std::pow (10.0f, 0.05f * juce::jmin (gateDb, 0.0f));
+    // The cache turns -100 dB and below into silence; the board gate keeps a -100 dB threshold there.
+    const float thresholdGain = boardGateThresholdCache.gainFor (juce::jmin (gateDb, 0.0f));
+    const float openThreshold = thresholdGain > 0.0f ? thresholdGain : 0.00001f;
     boardGate.openThreshold = openThreshold;
     boardGate.closeThreshold = 0.4f * openThreshold;
     boardGate.active = gateBypass < 0.5f && ! pedalBypass && anyPedal;
