@@ -167,13 +167,8 @@ void BoardParameterPush::push (KAVAMPAudioProcessor& p) noexcept
         echo.tempo = juce::jlimit (20.0, 400.0, hostTempo);
     p.tempoReadout.store (static_cast<float> (echo.tempo), std::memory_order_relaxed);
 
+    // The chain sets the ping-pong target once it knows the span's channels.
     echo.pingPong = Processor::isOn (p.fx1PingPong);
-    echo.pingPongTarget = echo.stereo && echo.pingPong ? 1.0f : 0.0f;
-    if (! echo.pingPongTargetSet)
-    {
-        echo.pingPongSmoothed = echo.pingPongTarget;
-        echo.pingPongTargetSet = true;
-    }
 
     echo.width = unit (p.fx1Width);
 
