@@ -125,8 +125,8 @@ void BoardParameterPush::push (KAVAMPAudioProcessor& p) noexcept
         target.rate = unit (controls[9][4]);
         target.vibrato = static_cast<float> (vibrato);
         target.highSensitivity = high != 0 ? 10.0f : 1.0f;
-        target.dryGain = std::pow (10.0f, 0.05f * cal::chorusDryDb[high]);
-        target.wetGain = std::pow (10.0f, 0.05f * cal::chorusWetDb[vibrato][high]);
+        target.dryGain = chorusDryGain.gainFor (cal::chorusDryDb[high]);
+        target.wetGain = chorusWetGain.gainFor (cal::chorusWetDb[vibrato][high]);
         target.correlation = cal::chorusCorrelation[vibrato][high];
         pedal.mixTarget = 1.0f;
         pedal.levelTarget = 1.0f;
