@@ -172,13 +172,7 @@ void BoardParameterPush::push (KAVAMPAudioProcessor& p) noexcept
 
     echo.width = unit (p.fx1Width);
 
-    const float time = unit (fx.fx1Time);
-    double seconds = 0.04 + 1.16 * time;
-    if (echo.sync)
-    {
-        const auto index = static_cast<size_t> (juce::jlimit (0, 20, roundedHalfAway (20.0f * time)));
-        seconds = grisal::dsp::FxEcho::divisionBeats[index] * 60.0 / juce::jlimit (20.0, 400.0, echo.tempo);
-    }
+    const double seconds = grisal::dsp::FxEcho::delaySeconds (unit (fx.fx1Time), echo.sync, echo.tempo);
     const double delay = juce::jmin (seconds * echo.sampleRate, static_cast<double> (echo.lineLength - 4));
     echo.delay = static_cast<float> (juce::jmax (2.0, delay));
 
