@@ -125,8 +125,8 @@ void BoardParameterPush::push (KAVAMPAudioProcessor& p) noexcept
         target.rate = unit (controls[9][4]);
         target.vibrato = static_cast<float> (vibrato);
         target.highSensitivity = high != 0 ? 10.0f : 1.0f;
-        target.dryGain = std::pow (10.0f, 0.05f * cal::chorusDryDb[high]);
-        target.wetGain = std::pow (10.0f, 0.05f * cal::chorusWetDb[vibrato][high]);
+        target.dryGain = chorusDryGain.gainFor (cal::chorusDryDb[high]);
+        target.wetGain = chorusWetGain.gainFor (cal::chorusWetDb[vibrato][high]);
         target.correlation = cal::chorusCorrelation[vibrato][high];
         pedal.mixTarget = 1.0f;
         pedal.levelTarget = 1.0f;
@@ -167,23 +167,12 @@ void BoardParameterPush::push (KAVAMPAudioProcessor& p) noexcept
         echo.tempo = juce::jlimit (20.0, 400.0, hostTempo);
     p.tempoReadout.store (static_cast<float> (echo.tempo), std::memory_order_relaxed);
 
+    // The chain sets the ping-pong target once it knows the span's channels.
     echo.pingPong = Processor::isOn (p.fx1PingPong);
-    echo.pingPongTarget = echo.stereo && echo.pingPong ? 1.0f : 0.0f;
-    if (! echo.pingPongTargetSet)
-    {
-        echo.pingPongSmoothed = echo.pingPongTarget;
-        echo.pingPongTargetSet = true;
-    }
 
     echo.width = unit (p.fx1Width);
 
-    const float time = unit (fx.fx1Time);
-    double seconds = 0.04 + 1.16 * time;
-    if (echo.sync)
-    {
-        const auto index = static_cast<size_t> (juce::jlimit (0, 20, roundedHalfAway (20.0f * time)));
-        seconds = grisal::dsp::FxEcho::divisionBeats[index] * 60.0 / juce::jlimit (20.0, 400.0, echo.tempo);
-    }
+    const double seconds = grisal::dsp::FxEcho::delaySeconds (unit (fx.fx1Time), echo.sync, echo.tempo);
     const double delay = juce::jmin (seconds * echo.sampleRate, static_cast<double> (echo.lineLength - 4));
     echo.delay = static_cast<float> (juce::jmax (2.0, delay));
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DecibelGainCache.h"
+
 #include <cstdint>
 
 class KAVAMPAudioProcessor;
@@ -30,4 +32,7 @@ private:
 
     MercilessCache merciless;
     VorCache vor;
+    // The chorus's calibrated levels change only with its switches.
+    DecibelGainCache chorusDryGain;
+    DecibelGainCache chorusWetGain;
 };

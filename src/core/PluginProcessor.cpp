@@ -464,7 +464,9 @@ void KAVAMPAudioProcessor::processPedalSection (juce::AudioBuffer<float>& span, 
         anyPedal = anyPedal || pedal.playing;
     }
 
-    const float openThreshold = gateDb < -100.0f ? 0.00001f : std::pow (10.0f, 0.05f * juce::jmin (gateDb, 0.0f));
+    // The cache turns -100 dB and below into silence; the board gate keeps a -100 dB threshold there.
+    const float thresholdGain = boardGateThresholdCache.gainFor (juce::jmin (gateDb, 0.0f));
+    const float openThreshold = thresholdGain > 0.0f ? thresholdGain : 0.00001f;
     boardGate.openThreshold = openThreshold;
     boardGate.closeThreshold = 0.4f * openThreshold;
     boardGate.active = gateBypass < 0.5f && ! pedalBypass && anyPedal;
@@ -562,14 +564,9 @@ double KAVAMPAudioProcessor::getTailLengthSeconds() const
 
     if (isOn (effects.fx1On) && valueOf (effects.fx1Mix) > 0.0f)
     {
-        const double d = juce::jlimit (0.0f, 1.0f, valueOf (effects.fx1Time));
-        double delay = 0.04 + 1.16 * d;
-        if (isOn (fx1Sync))
-        {
-            const auto index = juce::jlimit (0, 20, static_cast<int> (std::round (20.0 * d)));
-            delay = grisal::dsp::FxEcho::divisionBeats[static_cast<size_t> (index)] * 60.0
-                    / juce::jmax (hostTempo.load (std::memory_order_relaxed), 20.0);
-        }
+        const double delay = grisal::dsp::FxEcho::delaySeconds (juce::jlimit (0.0f, 1.0f, valueOf (effects.fx1Time)),
+                                                                isOn (fx1Sync),
+                                                                hostTempo.load (std::memory_order_relaxed));
 
         const double f = 0.99f * juce::jlimit (0.0f, 1.0f, valueOf (effects.fx1Feedback));
         // Repeats until the echo has fallen by 60 dB, plus the first one.

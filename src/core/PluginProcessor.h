@@ -227,6 +227,7 @@ public:
     DecibelGainCache inputGainCache;
     DecibelGainCache preGainCache;
     DecibelGainCache outputGainCache;
+    DecibelGainCache boardGateThresholdCache;
 
     NoiseGate noiseGate;
     ToneFilters toneFilters;

@@ -46,10 +46,6 @@ ToneFilters::ToneFilters()
 
 void ToneFilters::prepare()
 {
-    for (auto& channel : sections)
-        for (auto& section : channel)
-            section.reset();
-
     for (size_t s = 0; s < numSections; ++s)
         sections[1][s].coefficients = sections[0][s].coefficients;
 

@@ -16,11 +16,7 @@ VoicingFilters::VoicingFilters()
 void VoicingFilters::prepare (double hostRate, std::uint64_t variant, float position)
 {
     for (size_t s = 0; s < designs.size(); ++s)
-    {
-        sections[0][s].reset();
-        sections[1][s].reset();
         sections[1][s].coefficients = sections[0][s].coefficients;
-    }
 
     update (hostRate, variant, position, true);
 

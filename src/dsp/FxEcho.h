@@ -3,6 +3,7 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <cmath>
 
 namespace grisal::dsp
 {
@@ -15,6 +16,16 @@ public:
                                                             1.0 / 2.0,  2.0 / 3.0,  3.0 / 4.0,  1.0,        4.0 / 3.0,
                                                             3.0 / 2.0,  2.0,        8.0 / 3.0,  3.0,        4.0,
                                                             6.0 };
+
+    // The echo time for a "fx1Time" value of 0..1: free from 40 ms to 1.2 s, or synced the
+    // nearest note length at the tempo (held within 20..400 bpm).
+    static double delaySeconds (float time, bool sync, double tempo) noexcept
+    {
+        if (! sync)
+            return 0.04 + 1.16 * time;
+        const auto index = static_cast<size_t> (juce::jlimit (0, 20, static_cast<int> (std::lround (20.0f * time))));
+        return divisionBeats[index] * 60.0 / juce::jlimit (20.0, 400.0, tempo);
+    }
 
     // Echo lines hold six seconds plus the interpolator's reach.
     void prepare (double newSampleRate, int maxBlock) noexcept

@@ -80,6 +80,7 @@ TEST_F (ProcessorFrame, TailFollowsEchoAndChamber)
         { "echo at its defaults", { { "fx1On", 1 } }, 120.0, 0.446 * 8 },
         { "synced half beat", { { "fx1On", 1 }, { "fx1Sync", 1 }, { "fx1Time", 0.5f } }, 120.0, 2.0 },
         { "slow tempo counts as 20", { { "fx1On", 1 }, { "fx1Sync", 1 }, { "fx1Time", 0.5f } }, 10.0, 12.0 },
+        { "fast tempo counts as 400", { { "fx1On", 1 }, { "fx1Sync", 1 }, { "fx1Time", 0.5f } }, 1000.0, 0.6 },
         { "no feedback, shortest time", { { "fx1On", 1 }, { "fx1Time", 0 }, { "fx1Feedback", 0 } }, 120.0, 0.04 },
         { "endless echo is capped", { { "fx1On", 1 }, { "fx1Time", 1 }, { "fx1Feedback", 1 } }, 120.0, 240.0 },
         { "echo without mix", { { "fx1On", 1 }, { "fx1Mix", 0 } }, 120.0, 0.15 },

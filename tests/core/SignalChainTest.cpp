@@ -228,6 +228,16 @@ TEST (SignalChain, PedalAndEffectsBypassSwitchOffWhatThePushSwitchedOn)
     EXPECT_FALSE (chain.processor.fxBoard.chamber.enabled);
 }
 
+TEST (SignalChain, StereoEffectsStartAtTheirTargets)
+{
+    Chain chain (2, 2, { { "fx1PingPong", 1.0f } });
+    chain.play (0.25f);
+    const auto& fx = chain.processor.fxBoard;
+    EXPECT_EQ (fx.echo.pingPongTarget, 1.0f);
+    EXPECT_EQ (fx.echo.pingPongSmoothed, 1.0f);
+    EXPECT_EQ (fx.chamber.stereoSmoothed, 1.0f);
+}
+
 TEST (SignalChain, MetersReadKnownLevels)
 {
     Chain chain;
