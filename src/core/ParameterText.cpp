@@ -22,7 +22,7 @@ const juce::StringArray& fxKnobIds()
     return ids;
 }
 
-// Ties go to even, as the host displays of the original knobs did (0.125 shows 1.2).
+// Ties go to even, the rounding the knob texts have always had: a knob at 0.125 shows 1.2.
 int roundHalfEven (double x) noexcept
 {
     return static_cast<int> (std::nearbyint (x));
