@@ -254,18 +254,12 @@ void AmpStage::processLevelAndCrossfade (juce::AudioBuffer<float>& span, int n, 
         return;
 
     const int m = std::min (std::max (1, fade.remaining), n);
-    const float step = 1.0f / static_cast<float> (std::max (1, fade.length));
-    const float target = fade.phase == 2 ? std::max (0.0f, std::min (1.0f, fade.gain + step * static_cast<float> (m)))
-                                         : std::clamp (fade.gain - step * static_cast<float> (m), 0.0f, 1.0f);
+    const float step = (fade.phase == 2 ? 1.0f : -1.0f) / static_cast<float> (std::max (1, fade.length));
+    const float target = std::clamp (fade.gain + step * static_cast<float> (m), 0.0f, 1.0f);
+    applyGainRamp (span, numProc, m, fade.gain, target);
     const float rest = fade.phase == 1 ? 0.0f : target;
     for (int ch = 0; ch < std::min (numProc, span.getNumChannels()); ++ch)
-    {
-        auto* samples = span.getWritePointer (ch);
-        for (int i = 0; i < m; ++i)
-            samples[i] *= fade.gain + static_cast<float> (i) * (target - fade.gain) / static_cast<float> (m);
-        for (int i = m; i < n; ++i)
-            samples[i] *= rest;
-    }
+        juce::FloatVectorOperations::multiply (span.getWritePointer (ch) + m, rest, n - m);
     fade.gain = target;
     fade.remaining -= m;
 
