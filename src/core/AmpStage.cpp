@@ -12,7 +12,6 @@
 namespace
 {
 constexpr double modelRate = 48000.0;
-constexpr float unusedWeight = 0.000001f;
 
 // One-sample delays, by variant (bank + 2 x boost) and gain position, that line up models of
 // some positions with their neighbours.
@@ -107,7 +106,7 @@ void AmpStage::blendChannel (const float* input, float* output, bool rightModels
     {
         const auto& slot = window.slots[k];
         auto* model = (rightModels ? slot.right : slot.left).get();
-        if (std::max (from[k], to[k]) <= unusedWeight || model == nullptr)
+        if (std::max (from[k], to[k]) <= AmpWindowAdoption::unusedWeight || model == nullptr)
             continue;
 
         auto* scratch = slotScratch[k].data();

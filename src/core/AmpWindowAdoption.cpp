@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr float unusedWeight = 0.000001f;
-
 float limitToWindow (const AmpModelWindow& window, float gainValue) noexcept
 {
     const auto first = static_cast<float> (window.slots.front().position);

@@ -23,6 +23,8 @@ class AmpWindowAdoption
 {
 public:
     using Weights = std::array<float, 3>;
+    // A slot weight at or below this plays no part: its model need not run.
+    static constexpr float unusedWeight = 0.000001f;
 
     struct Crossfade
     {
