@@ -12,13 +12,12 @@ bool AmpWindowStore::publish (std::shared_ptr<AmpModelWindow> window)
     if (window == nullptr)
         return false;
 
-    window->generation = generations.fetch_add (1) + 1;
+    const std::uint64_t replacedBy = generations.fetch_add (1) + 1;
+    window->generation = replacedBy;
     auto old = std::atomic_exchange (&publishedWindow, std::move (window));
     if (old == nullptr)
         return false;
 
-    const auto current = std::atomic_load (&publishedWindow);
-    const std::uint64_t replacedBy = current != nullptr ? current->generation : 0;
     const juce::ScopedLock lock (retiredLock);
     retired.push_back ({ replacedBy, std::move (old) });
     return true;
