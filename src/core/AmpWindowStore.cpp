@@ -46,7 +46,7 @@ bool AmpWindowStore::reclaim()
     const juce::ScopedLock lock (retiredLock);
     // Gone once the audio thread has completed the generation that replaced it.
     retired.erase (std::remove_if (retired.begin(), retired.end(),
-                                   [done] (const RetiredAmpWindow& entry) { return entry.generation - 1 < done; }),
+                                   [done] (const RetiredAmpWindow& entry) { return entry.generation <= done; }),
                    retired.end());
     return retired.empty();
 }
