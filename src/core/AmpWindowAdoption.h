@@ -71,6 +71,8 @@ public:
 
 private:
     void setReferenceLevel (const AmpModelWindow& window, float gainValue) noexcept;
+    // Drops the pending window and leaves the crossfade idle at full gain.
+    void endCrossfade() noexcept;
 
     AmpRateIslands& islands;
     std::shared_ptr<AmpModelWindow> activeWindow;
