@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr double modelRate = 48000.0;
-
 // One-sample delays, by variant (bank + 2 x boost) and gain position, that line up models of
 // some positions with their neighbours.
 constexpr int kAmpAlignDelay[4][10] {
@@ -32,7 +30,7 @@ void AmpStage::prepare (double sampleRate, int maxBlock, int variant, float gain
 {
     for (auto* side : { &islands.left, &islands.right })
         for (auto& island : *side)
-            island.prepare (sampleRate, modelRate, maxBlock);
+            island.prepare (sampleRate, ampModelRate, maxBlock);
 
     for (auto& scratch : slotScratch)
         scratch.assign (static_cast<size_t> (maxBlock), 0.0f);
