@@ -13,8 +13,6 @@ namespace ampModelLoading
 {
 namespace
 {
-constexpr double modelRate = 48000.0;
-
 nlohmann::json readModelDocument (juce::InputStream& stream)
 {
     const auto text = stream.readEntireStreamAsString().toStdString();
@@ -98,7 +96,7 @@ nlohmann::json forceLiteNamModel (nlohmann::json root)
 
 int modelBlockFor (double hostRate, int hostBlock) noexcept
 {
-    return std::max (64, static_cast<int> (std::ceil (hostBlock * modelRate / std::max (hostRate, 1.0))));
+    return std::max (64, static_cast<int> (std::ceil (hostBlock * ampModelRate / std::max (hostRate, 1.0))));
 }
 
 std::shared_ptr<neural::DSP> loadNamModelFromJson (const nlohmann::json& document, double hostRate, int hostBlock)
@@ -114,7 +112,7 @@ std::shared_ptr<neural::DSP> loadNamModelFromJson (const nlohmann::json& documen
     model->SetPrewarmOnReset (false);
     if (hostRate > 0.0 && hostBlock > 0)
     {
-        model->Reset (modelRate, modelBlockFor (hostRate, hostBlock));
+        model->Reset (ampModelRate, modelBlockFor (hostRate, hostBlock));
         // A model fresh from its file holds zeros where its layers would hold their response to
         // silence, and would start with a loud transient; settle it here, off the audio thread.
         model->prewarm();

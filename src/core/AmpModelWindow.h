@@ -10,6 +10,9 @@ namespace neural
 class DSP;
 }
 
+// The rate every amp model runs at; the rate islands resample the host's rate to it.
+constexpr double ampModelRate = 48000.0;
+
 // One whole gain position of an amp model window: its model for the left (or only) channel and,
 // when right-channel models were asked for, a second instance with its own state.
 struct AmpModelSlot

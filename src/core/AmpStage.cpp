@@ -11,9 +11,6 @@
 
 namespace
 {
-constexpr double modelRate = 48000.0;
-constexpr float unusedWeight = 0.000001f;
-
 // One-sample delays, by variant (bank + 2 x boost) and gain position, that line up models of
 // some positions with their neighbours.
 constexpr int kAmpAlignDelay[4][10] {
@@ -33,7 +30,7 @@ void AmpStage::prepare (double sampleRate, int maxBlock, int variant, float gain
 {
     for (auto* side : { &islands.left, &islands.right })
         for (auto& island : *side)
-            island.prepare (sampleRate, modelRate, maxBlock);
+            island.prepare (sampleRate, ampModelRate, maxBlock);
 
     for (auto& scratch : slotScratch)
         scratch.assign (static_cast<size_t> (maxBlock), 0.0f);
@@ -107,7 +104,7 @@ void AmpStage::blendChannel (const float* input, float* output, bool rightModels
     {
         const auto& slot = window.slots[k];
         auto* model = (rightModels ? slot.right : slot.left).get();
-        if (std::max (from[k], to[k]) <= unusedWeight || model == nullptr)
+        if (std::max (from[k], to[k]) <= AmpWindowAdoption::unusedWeight || model == nullptr)
             continue;
 
         auto* scratch = slotScratch[k].data();
@@ -254,18 +251,12 @@ void AmpStage::processLevelAndCrossfade (juce::AudioBuffer<float>& span, int n, 
         return;
 
     const int m = std::min (std::max (1, fade.remaining), n);
-    const float step = 1.0f / static_cast<float> (std::max (1, fade.length));
-    const float target = fade.phase == 2 ? std::max (0.0f, std::min (1.0f, fade.gain + step * static_cast<float> (m)))
-                                         : std::clamp (fade.gain - step * static_cast<float> (m), 0.0f, 1.0f);
+    const float step = (fade.phase == 2 ? 1.0f : -1.0f) / static_cast<float> (std::max (1, fade.length));
+    const float target = std::clamp (fade.gain + step * static_cast<float> (m), 0.0f, 1.0f);
+    applyGainRamp (span, numProc, m, fade.gain, target);
     const float rest = fade.phase == 1 ? 0.0f : target;
     for (int ch = 0; ch < std::min (numProc, span.getNumChannels()); ++ch)
-    {
-        auto* samples = span.getWritePointer (ch);
-        for (int i = 0; i < m; ++i)
-            samples[i] *= fade.gain + static_cast<float> (i) * (target - fade.gain) / static_cast<float> (m);
-        for (int i = m; i < n; ++i)
-            samples[i] *= rest;
-    }
+        juce::FloatVectorOperations::multiply (span.getWritePointer (ch) + m, rest, n - m);
     fade.gain = target;
     fade.remaining -= m;
 

@@ -7,8 +7,6 @@
 
 namespace
 {
-constexpr float unusedWeight = 0.000001f;
-
 float limitToWindow (const AmpModelWindow& window, float gainValue) noexcept
 {
     const auto first = static_cast<float> (window.slots.front().position);
@@ -59,10 +57,12 @@ void AmpWindowAdoption::install (const std::shared_ptr<AmpModelWindow>& window, 
     slotToIsland = { 0, 1, 2 };
     boundLeft.fill (nullptr);
     boundRight.fill (nullptr);
-    activeWindow = window;
-    remapAmpRateIslands (*window);
-    slotWeights = calculateAmpWeights (*window, gainValue);
-    setReferenceLevel (*window, gainValue);
+    adoptAmpWindowImmediately (window, gainValue);
+    endCrossfade();
+}
+
+void AmpWindowAdoption::endCrossfade() noexcept
+{
     pendingWindow.reset();
     crossfade.phase = 0;
     crossfade.gain = 1.0f;
@@ -92,10 +92,7 @@ void AmpWindowAdoption::syncPublishedAmpWindow (const std::shared_ptr<AmpModelWi
     if (immediate)
     {
         adoptAmpWindowImmediately (published, gainValue);
-        pendingWindow.reset();
-        crossfade.phase = 0;
-        crossfade.gain = 1.0f;
-        crossfade.remaining = 0;
+        endCrossfade();
         return;
     }
 

@@ -23,6 +23,8 @@ class AmpWindowAdoption
 {
 public:
     using Weights = std::array<float, 3>;
+    // A slot weight at or below this plays no part: its model need not run.
+    static constexpr float unusedWeight = 0.000001f;
 
     struct Crossfade
     {
@@ -69,6 +71,8 @@ public:
 
 private:
     void setReferenceLevel (const AmpModelWindow& window, float gainValue) noexcept;
+    // Drops the pending window and leaves the crossfade idle at full gain.
+    void endCrossfade() noexcept;
 
     AmpRateIslands& islands;
     std::shared_ptr<AmpModelWindow> activeWindow;

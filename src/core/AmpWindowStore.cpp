@@ -12,13 +12,12 @@ bool AmpWindowStore::publish (std::shared_ptr<AmpModelWindow> window)
     if (window == nullptr)
         return false;
 
-    window->generation = generations.fetch_add (1) + 1;
+    const std::uint64_t replacedBy = generations.fetch_add (1) + 1;
+    window->generation = replacedBy;
     auto old = std::atomic_exchange (&publishedWindow, std::move (window));
     if (old == nullptr)
         return false;
 
-    const auto current = std::atomic_load (&publishedWindow);
-    const std::uint64_t replacedBy = current != nullptr ? current->generation : 0;
     const juce::ScopedLock lock (retiredLock);
     retired.push_back ({ replacedBy, std::move (old) });
     return true;
@@ -47,7 +46,7 @@ bool AmpWindowStore::reclaim()
     const juce::ScopedLock lock (retiredLock);
     // Gone once the audio thread has completed the generation that replaced it.
     retired.erase (std::remove_if (retired.begin(), retired.end(),
-                                   [done] (const RetiredAmpWindow& entry) { return entry.generation - 1 < done; }),
+                                   [done] (const RetiredAmpWindow& entry) { return entry.generation <= done; }),
                    retired.end());
     return retired.empty();
 }
