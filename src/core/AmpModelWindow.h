@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,14 @@ struct AmpModelWindow
 
     int variant() const noexcept { return (bank ? 1 : 0) + (boost ? 2 : 0); }
     bool hasAllRightModels() const noexcept;
+
+    // A gain value held within the window's first and last positions.
+    float limitToPositions (float gainValue) const noexcept
+    {
+        const auto first = static_cast<float> (slots.front().position);
+        const auto last = static_cast<float> (slots.back().position);
+        return gainValue < first ? first : std::min (gainValue, last);
+    }
 };
 
 // A window that stopped being published, kept until the audio thread has completed a span of

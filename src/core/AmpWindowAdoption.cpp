@@ -5,22 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-float limitToWindow (const AmpModelWindow& window, float gainValue) noexcept
-{
-    const auto first = static_cast<float> (window.slots.front().position);
-    const auto last = static_cast<float> (window.slots.back().position);
-    return gainValue < first ? first : std::min (gainValue, last);
-}
-} // namespace
-
 AmpWindowAdoption::Weights AmpWindowAdoption::calculateAmpWeights (const AmpModelWindow& window,
                                                                    float gainValue) noexcept
 {
     const int first = window.slots.front().position;
     const int last = window.slots.back().position;
-    const float x = limitToWindow (window, gainValue);
+    const float x = window.limitToPositions (gainValue);
     const int lo = std::clamp (static_cast<int> (std::floor (x)), first, last);
 
     Weights weights {};
@@ -138,7 +128,7 @@ void AmpWindowAdoption::adoptAmpWindowImmediately (const std::shared_ptr<AmpMode
 
 void AmpWindowAdoption::setReferenceLevel (const AmpModelWindow& window, float gainValue) noexcept
 {
-    referenceGain = referenceCache.gainFor (ampReferenceMatchDb (window.variant(), limitToWindow (window, gainValue)));
+    referenceGain = referenceCache.gainFor (ampReferenceMatchDb (window.variant(), window.limitToPositions (gainValue)));
 }
 
 bool AmpWindowAdoption::adoptAmpWindowIfContinuous (const std::shared_ptr<AmpModelWindow>& window) noexcept

@@ -335,9 +335,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     // With a window the gain stays within its positions and the variant is the window's;
     // without one the span plays at the requested gain and variant.
     const auto* window = ampStage.adoption.active();
-    const float e = window != nullptr ? juce::jlimit (static_cast<float> (window->slots.front().position),
-                                                      static_cast<float> (window->slots.back().position), x)
-                                      : x;
+    const float e = window != nullptr ? window->limitToPositions (x) : x;
     const int variant =
         window != nullptr ? window->variant() : (isOn (core.ampBank) ? 1 : 0) + (isOn (core.ampBoost) ? 2 : 0);
 
