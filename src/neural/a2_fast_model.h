@@ -1,9 +1,11 @@
 #pragma once
 
 #include "neural/a2_fast_config.h"
-#include "neural/a2_fast_kernels.h"
+#include "neural/a2_fast_layer_stack.h"
+#include "neural/a2_fast_output_head.h"
 #include "neural/aligned_vector.h"
 #include "neural/dsp.h"
+#include "neural/kernel_isa.h"
 
 #include <array>
 #include <vector>
@@ -11,9 +13,8 @@
 namespace neural::wavenet::a2_fast
 {
 
-// The fixed 23-layer WaveNet with C channels (3 or 8). Every layer keeps its input history in its
-// own power-of-two ring whose first block of slots is mirrored past its end, so each tap reads one
-// contiguous run; the inner loops are specialised for the two kernel sizes of the topology.
+// The fixed 23-layer WaveNet with C channels (3 or 8): a rechannel of the input, the layers on the
+// fast loops and a 16-tap output convolution of their summed activations.
 template <int C> class A2FastModel : public DSP
 {
 public:
@@ -34,42 +35,11 @@ public:
     bool copy_state_from (const A2FastModel& source) noexcept;
 
 private:
-    // Frames hold `lanes` floats: 8 channels fill a 256-bit register, 3 channels use 4 lanes.
-    static constexpr int lanes = C == 8 ? 8 : 4;
-
-    struct Ring
-    {
-        AlignedFloats storage; // (size + largest block) frames
-        int size = 0;
-        int mask = 0;
-        int position = 0;
-        int lookback = 0;
-
-        void reset (int max_buffer_size);
-        // Writes n frames at the position, mirrors the first slots past the end, returns the slot
-        // of the first frame written.
-        int write (const float* frames, int n) noexcept;
-    };
-
-    struct Layer
-    {
-        int kernel_size = 0;
-        int dilation = 0;
-        AlignedFloats conv, bias, mixin, u, ubias;
-        Ring ring;
-    };
-
     void process_block (const float* x, float* y, int n) noexcept;
 
-    std::array<Layer, kNumLayers> _layers;
+    A2LayerStack _layers;
     std::array<float, C> _rechannel {};
-    AlignedFloats _head_weights; // tap-major: tap t, channel j at t × lanes + j
-    float _head_bias = 0.0f;
-    float _head_scale = 1.0f;
-    Ring _head_ring;
-    AlignedFloats _stream, _head_sum;
-    std::vector<float> _input_copy;
-    const A2Kernels* _kernels;
+    A2OutputHead _head;
     int _prewarm_samples = 0;
 };
 

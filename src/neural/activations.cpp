@@ -1,5 +1,6 @@
 #include "neural/activations.h"
 
+#include "neural/fast_tanh_form.h"
 #include "neural/json_read.h"
 
 #include <algorithm>
@@ -16,9 +17,18 @@ namespace
 {
 using nlohmann::json;
 
-// Beyond this magnitude the rational form's fourth powers overflow a float (inf / inf); the
-// approximation has long settled on its limit there, so inputs are clamped to it.
-constexpr float kFastTanhInputLimit = 1.0e9f;
+// The fast tanh's operations on one float.
+struct ScalarOps
+{
+    using reg = float;
+    static float set1 (const float v) { return v; }
+    static float add (const float a, const float b) { return a + b; }
+    static float mul (const float a, const float b) { return a * b; }
+    static float div (const float a, const float b) { return a / b; }
+    static float abs (const float a) { return std::abs (a); }
+    static float min (const float a, const float b) { return a < b ? a : b; }
+    static float max (const float a, const float b) { return a > b ? a : b; }
+};
 
 ActivationTanh _TANH;
 ActivationHardTanh _HARD_TANH;
@@ -301,14 +311,9 @@ void ActivationHardTanh::apply (float* data, const std::int64_t size)
         data[i] = std::min (std::max (data[i], -1.0f), 1.0f);
 }
 
-float ActivationFastTanh::fast_tanh (float x)
+float ActivationFastTanh::fast_tanh (const float x)
 {
-    x = std::min (std::max (x, -kFastTanhInputLimit), kFastTanhInputLimit);
-    const float a = std::abs (x);
-    const float s = x * x;
-    const float numerator = x * (2.4555075f + 2.4555075f * a + (0.89322984f + 0.82122666f * a) * s);
-    const float denominator = 2.4450665f + (2.4450665f + s) * std::abs (x + 0.8146427f * x * a);
-    return numerator / denominator;
+    return fast_tanh_form<ScalarOps> (x);
 }
 
 void ActivationFastTanh::apply (float* data, const std::int64_t size)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace neural
 {
@@ -10,12 +11,18 @@ namespace
 {
 // The history holds this many blocks besides the receptive field, so rewinds stay rare.
 constexpr std::int64_t kHistoryBlocks = 32;
+// A history this long is no model anyone can run; refused before anything is allocated.
+constexpr std::int64_t kMaxHistoryValues = std::int64_t { 1 } << 28;
 
-std::int64_t history_length (const int receptive_field)
+std::int64_t history_length (const int receptive_field, const int channels)
 {
     if (receptive_field < 0)
         throw std::runtime_error ("Buffer: receptive field must not be negative");
-    return kHistoryBlocks * receptive_field;
+    const auto length = kHistoryBlocks * receptive_field;
+    if (length * channels > kMaxHistoryValues)
+        throw std::runtime_error ("Buffer: receptive field " + std::to_string (receptive_field) + " of "
+                                  + std::to_string (channels) + " channels is too large");
+    return length;
 }
 } // namespace
 
@@ -28,8 +35,7 @@ Buffer::Buffer (const int input_channels, const int output_channels, const int r
 
 void Buffer::_set_receptive_field (const int receptive_field)
 {
-    const auto length = history_length (receptive_field);
-    _set_receptive_field (receptive_field, static_cast<int> (std::min<std::int64_t> (length, INT32_MAX)));
+    _set_receptive_field (receptive_field, static_cast<int> (history_length (receptive_field, NumInputChannels())));
 }
 
 void Buffer::_set_receptive_field (const int receptive_field, const int input_buffer_size)
@@ -53,7 +59,7 @@ void Buffer::_advance_input_buffer_ (const int num_frames)
     _input_buffer_offset += num_frames;
 }
 
-void Buffer::_update_buffers_ (float** input, const int num_frames)
+void Buffer::_grow_input_buffers_ (const int num_frames)
 {
     const auto frames = static_cast<std::int64_t> (std::max (num_frames, 0));
     const auto needed = kHistoryBlocks * frames + _receptive_field;
@@ -66,6 +72,19 @@ void Buffer::_update_buffers_ (float** input, const int num_frames)
             size *= 2;
         history.assign (static_cast<size_t> (size), 0.0f);
     }
+}
+
+void Buffer::_prepare_buffers_ (const int max_buffer_size)
+{
+    _grow_input_buffers_ (max_buffer_size);
+    for (auto& output : _output_buffers)
+        output.reserve (static_cast<size_t> (std::max (max_buffer_size, 0)));
+}
+
+void Buffer::_update_buffers_ (float** input, const int num_frames)
+{
+    const auto frames = static_cast<std::int64_t> (std::max (num_frames, 0));
+    _grow_input_buffers_ (num_frames);
 
     if (! _input_buffers.empty()
         && static_cast<std::int64_t> (_input_buffers.front().size()) < _input_buffer_offset + frames)

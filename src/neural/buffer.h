@@ -23,6 +23,11 @@ protected:
     void _set_receptive_field (int receptive_field, int input_buffer_size);
     void _reset_input_buffer();
     void _advance_input_buffer_ (int num_frames);
+    // Grows the histories for blocks of num_frames (clearing them when they grow).
+    void _grow_input_buffers_ (int num_frames);
+    // Sizes histories and output buffers for blocks up to max_buffer_size, so that processing
+    // such blocks never allocates.
+    void _prepare_buffers_ (int max_buffer_size);
 
     int _receptive_field = 0;
     std::int64_t _input_buffer_offset = 0;

@@ -1,6 +1,9 @@
 #include "neural/config_registry.h"
 
 #include "neural/container.h"
+#include "neural/convnet.h"
+#include "neural/linear.h"
+#include "neural/lstm.h"
 #include "neural/wavenet_config.h"
 
 #include <stdexcept>
@@ -47,6 +50,9 @@ namespace container
 {
 const ConfigParserHelper _register_SlimmableContainer ("SlimmableContainer", create_config);
 }
+const ConfigParserHelper _register_ConvNet ("ConvNet", convnet::create_config);
+const ConfigParserHelper _register_Linear ("Linear", linear::create_config);
+const ConfigParserHelper _register_LSTM ("LSTM", lstm::create_config);
 const ConfigParserHelper _register_WaveNet ("WaveNet", wavenet::create_config);
 
 } // namespace neural

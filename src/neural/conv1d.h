@@ -31,6 +31,8 @@ public:
     void process_ (const Eigen::MatrixXf& input, Eigen::MatrixXf& output, long i0, long ncols, long j0) const;
 
     const Eigen::MatrixXf& GetOutput() const { return _output; }
+    // For an activation applied in place by the stage that reads it next.
+    Eigen::MatrixXf& GetOutput() { return _output; }
     long get_kernel_size() const;
     long get_in_channels() const;
     long get_out_channels() const;

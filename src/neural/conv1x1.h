@@ -25,8 +25,15 @@ public:
     Eigen::MatrixXf process (const Eigen::MatrixXf& input, int num_frames) const;
 
     const Eigen::MatrixXf& GetOutput() const { return _output; }
+    // out × in; empty for a depthwise convolution.
+    const Eigen::MatrixXf& weight() const { return _weight; }
     long get_in_channels() const { return _is_depthwise ? _channels : static_cast<long> (_weight.cols()); }
     long get_out_channels() const { return _is_depthwise ? _channels : static_cast<long> (_weight.rows()); }
+    long get_num_weights() const
+    {
+        const long matrix = _is_depthwise ? _channels : get_out_channels() * get_in_channels() / _num_groups;
+        return matrix + (_do_bias ? get_out_channels() : 0);
+    }
 
 private:
     template <typename Input>

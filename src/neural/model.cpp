@@ -92,7 +92,7 @@ std::vector<float> GetWeights (const nlohmann::json& document)
     return weights;
 }
 
-double get_sample_rate_from_nam_file (const nlohmann::json& document)
+double get_sample_rate_from_model_file (const nlohmann::json& document)
 {
     const auto it = document.find ("sample_rate");
     return it == document.end() ? -1.0 : json_read::as_double (*it, "'sample_rate'");
@@ -110,7 +110,7 @@ void populate_dsp_data (const nlohmann::json& document, dspData& out)
     out.config = std::move (config);
     out.metadata = document.contains ("metadata") ? document.at ("metadata") : nlohmann::json();
     out.weights = std::move (weights);
-    out.expected_sample_rate = get_sample_rate_from_nam_file (document);
+    out.expected_sample_rate = get_sample_rate_from_model_file (document);
 }
 
 std::unique_ptr<DSP> get_dsp (const nlohmann::json& document, DspLoadOptions options)

@@ -53,7 +53,7 @@ std::unique_ptr<DSP> get_dsp (dspData& data, DspLoadOptions options = {});
 
 void populate_dsp_data (const nlohmann::json& document, dspData& out);
 std::vector<float> GetWeights (const nlohmann::json& document);
-double get_sample_rate_from_nam_file (const nlohmann::json& document);
+double get_sample_rate_from_model_file (const nlohmann::json& document);
 
 std::unique_ptr<DSP> create_dsp (std::unique_ptr<ModelConfig> config, std::vector<float> weights,
                                  const ModelMetadata& metadata);

@@ -25,8 +25,8 @@ public:
             return 0;
 
         const auto parsed = ParseVersion (version);
-        const auto earliest = ParseVersion (EARLIEST_SUPPORTED_NAM_FILE_VERSION);
-        const auto latest = ParseVersion (LATEST_FULLY_SUPPORTED_NAM_FILE_VERSION);
+        const auto earliest = ParseVersion (EARLIEST_SUPPORTED_MODEL_FILE_VERSION);
+        const auto latest = ParseVersion (LATEST_FULLY_SUPPORTED_MODEL_FILE_VERSION);
         if (parsed < earliest)
             return 0;
         const auto [major, minor, patch] = parsed;

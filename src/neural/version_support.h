@@ -7,8 +7,8 @@
 namespace neural
 {
 
-inline constexpr const char* EARLIEST_SUPPORTED_NAM_FILE_VERSION = "0.5.0";
-inline constexpr const char* LATEST_FULLY_SUPPORTED_NAM_FILE_VERSION = "0.7.0";
+inline constexpr const char* EARLIEST_SUPPORTED_MODEL_FILE_VERSION = "0.5.0";
+inline constexpr const char* LATEST_FULLY_SUPPORTED_MODEL_FILE_VERSION = "0.7.0";
 
 // Tells how well a model file format version is supported: 0 not, 1 partly, 2 fully.
 class IVersionSupportChecker

@@ -3,6 +3,8 @@
 #include "neural/a2_fast_config.h"
 #include "neural/json_read.h"
 #include "neural/model.h"
+#include "neural/slimmable_wavenet.h"
+#include "neural/wavenet.h"
 #include "neural/wavenet_layer_array_reader.h"
 
 #include <sstream>
@@ -103,10 +105,10 @@ LayerArrayParams::LayerArrayParams (
             "counts must be >= 1");
 }
 
-std::unique_ptr<DSP> WaveNetConfig::create (std::vector<float>, double)
+std::unique_ptr<DSP> WaveNetConfig::create (std::vector<float> weights, const double expected_sample_rate)
 {
-    throw std::runtime_error ("WaveNet: only the fixed 23-layer topology can be built; this configuration needs the "
-                              "general WaveNet model");
+    return std::make_unique<WaveNet> (in_channels, layers, head_scale, with_head, std::move (head), std::move (weights),
+                                      std::move (condition_dsp), expected_sample_rate);
 }
 
 WaveNetConfig parse_config_json (const json& config, const double expected_sample_rate)
@@ -180,7 +182,7 @@ std::unique_ptr<ModelConfig> create_config (const json& config, const double exp
             if (method.empty())
                 continue;
             if (method == "slice_channels_uniform")
-                throw std::runtime_error ("SlimmableWavenet: slimmable WaveNet models cannot be built yet");
+                return slimmable_wavenet::create_config (config, expected_sample_rate);
             throw std::runtime_error ("SlimmableWavenet: unsupported slimmable method '" + method + "'");
         }
 

@@ -34,10 +34,11 @@ TEST (Activations, ValuesAtAFewPoints)
         { "fast tanh 0", fast, 0.0f, 0.0f, 0.0f },
         { "fast tanh 1", fast, 1.0f, 0.7618435f, 1e-6f },
         { "fast tanh -1", fast, -1.0f, -0.7618435f, 1e-6f },
-        { "fast tanh 10", fast, 10.0f, 1.00033f, 1e-5f },
+        // The rational form alone would give 1.00033 here and tend to 0.82122666 / 0.8146427.
+        { "fast tanh 10", fast, 10.0f, 1.0f, 0.0f },
         // Far beyond the range of the fourth powers the rational form would overflow to inf / inf.
-        { "fast tanh 1e10", fast, 1e10f, 0.82122666f / 0.8146427f, 1e-5f },
-        { "fast tanh -max", fast, -std::numeric_limits<float>::max(), -0.82122666f / 0.8146427f, 1e-5f },
+        { "fast tanh 1e10", fast, 1e10f, 1.0f, 0.0f },
+        { "fast tanh -max", fast, -std::numeric_limits<float>::max(), -1.0f, 0.0f },
         { "hard tanh 3", std::make_shared<ActivationHardTanh>(), 3.0f, 1.0f, 0.0f },
         { "relu -1", std::make_shared<ActivationReLU>(), -1.0f, 0.0f, 0.0f },
         { "leaky relu -2", std::make_shared<ActivationLeakyReLU> (0.2f), -2.0f, -0.4f, 1e-7f },
@@ -56,7 +57,7 @@ TEST (Activations, ValuesAtAFewPoints)
         EXPECT_NEAR (apply_one (*c.activation, c.x), c.expected, c.tolerance) << c.name;
 }
 
-TEST (Activations, FastTanhIsOddCloseAndFiniteEverywhere)
+TEST (Activations, FastTanhIsOddCloseFiniteAndBoundedEverywhere)
 {
     for (float x = -12.0f; x <= 12.0f; x += 0.01f)
     {
@@ -69,6 +70,16 @@ TEST (Activations, FastTanhIsOddCloseAndFiniteEverywhere)
     }
     for (float x = 1.0f; std::isfinite (x); x *= 3.0f)
         ASSERT_TRUE (std::isfinite (ActivationFastTanh::fast_tanh (x))) << x;
+
+    // Within the ranges of the functions they stand for, everywhere.
+    for (float magnitude = 1e-3f; std::isfinite (magnitude); magnitude *= 1.1f)
+        for (const float x : { magnitude, -magnitude })
+        {
+            ASSERT_LE (std::abs (ActivationFastTanh::fast_tanh (x)), 1.0f) << x;
+            const float sigmoid = 0.5f * (ActivationFastTanh::fast_tanh (0.5f * x) + 1.0f);
+            ASSERT_GE (sigmoid, 0.0f) << x;
+            ASSERT_LE (sigmoid, 1.0f) << x;
+        }
 }
 
 TEST (Activations, PReLUSlopesFollowChannels)

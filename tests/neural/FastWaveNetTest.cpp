@@ -49,6 +49,8 @@ void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::
 namespace
 {
 using namespace neural::wavenet::a2_fast;
+using neural::kernel_isa_available;
+using neural::KernelIsa;
 using kav::test::load_fixture;
 using kav::test::run_blocks;
 using kav::test::test_signal;

@@ -57,15 +57,16 @@ json plain_config()
 
 TEST (ModelFileErrors, TopLevelAndWeights)
 {
-    auto weights = [] (std::function<void (json&)> change) {
-        return [change] (json& d) { change (d["weights"]); };
-    };
+    auto weights = [] (std::function<void (json&)> change) { return [change] (json& d) { change (d["weights"]); }; };
     expect_failures (
         load_fixture ("a2_c3_seed2.nmod"),
         {
             { "valid", [] (json&) {}, "none", nullptr },
-            { "not an object", [] (json& d) { d = json::array ({ 1, 2 }); }, "runtime_error",
-              "Corrupted model file: the top level is not a JSON object." },
+            { "not an object",
+              [] (json& d) {
+                  d = json::array ({ 1, 2 });
+              },
+              "runtime_error", "Corrupted model file: the top level is not a JSON object." },
             { "no version", [] (json& d) { d.erase ("version"); }, "runtime_error",
               "Corrupted model file is missing 'version'." },
             { "no architecture", [] (json& d) { d.erase ("architecture"); }, "runtime_error",
@@ -92,7 +93,11 @@ TEST (ModelFileErrors, TopLevelAndWeights)
             { "sample rate a string", [] (json& d) { d["sample_rate"] = "48000"; }, "json", nullptr },
             { "sample rate infinite", [] (json& d) { d["sample_rate"] = std::numeric_limits<double>::infinity(); },
               "runtime_error", "'sample_rate' is not a finite number" },
-            { "loudness a string", [] (json& d) { d["metadata"] = { { "loudness", "loud" } }; }, "json", nullptr },
+            { "loudness a string",
+              [] (json& d) {
+                  d["metadata"] = { { "loudness", "loud" } };
+              },
+              "json", nullptr },
             { "metadata not an object carries nothing", [] (json& d) { d["metadata"] = 5; }, "none", nullptr },
             { "config a number", [] (json& d) { d["config"] = 5; }, "json", nullptr },
             { "one weight short", weights ([] (json& w) { w.erase (w.size() - 1); }), "runtime_error",
@@ -127,9 +132,8 @@ TEST (ModelFileErrors, LayerArraySizes)
 {
     json base = load_fixture ("a2_c3_seed2.nmod");
     base["config"] = plain_config();
-    auto layer = [] (std::function<void (json&)> change) {
-        return [change] (json& d) { change (d["config"]["layers"][0]); };
-    };
+    auto layer = [] (std::function<void (json&)> change)
+    { return [change] (json& d) { change (d["config"]["layers"][0]); }; };
     const char* positive = "LayerArrayParams: input_size, condition_size, head_size, head_dilation, channels, "
                            "bottleneck and group counts must be >= 1";
     expect_failures (
@@ -146,8 +150,8 @@ TEST (ModelFileErrors, LayerArraySizes)
               "LayerArrayParams: layer 0 has kernel size -3 and dilation 1; both must be >= 1" },
             { "channels beyond int", layer ([] (json& l) { l["channels"] = 1e12; }), "runtime_error",
               "'channels' is out of the 32-bit integer range: 1000000000000.0" },
-            { "channels beyond int as integer", layer ([] (json& l) { l["channels"] = 4294967300LL; }),
-              "runtime_error", "'channels' is out of the 32-bit integer range: 4294967300" },
+            { "channels beyond int as integer", layer ([] (json& l) { l["channels"] = 4294967300LL; }), "runtime_error",
+              "'channels' is out of the 32-bit integer range: 4294967300" },
             { "dilation beyond int", layer ([] (json& l) { l["dilations"][0] = 3000000000ULL; }), "runtime_error",
               "'dilations' entry is out of the 32-bit integer range: 3000000000" },
             { "kernel size a huge negative float", layer ([] (json& l) { l["kernel_size"] = -1e300; }), "runtime_error",
@@ -164,10 +168,12 @@ TEST (ModelFileErrors, LayerArraySizes)
         const char* text;
     };
     const Construction constructions[] = {
-        { "Conv1D inputs", [] { neural::Conv1D (6, 4, 3, 1, 1, 4); }, "in_channels (6) must be divisible by numGroups (4)" },
+        { "Conv1D inputs", [] { neural::Conv1D (6, 4, 3, 1, 1, 4); },
+          "in_channels (6) must be divisible by numGroups (4)" },
         { "Conv1D outputs", [] { neural::Conv1D (4, 6, 3, 1, 1, 4); },
           "out_channels (6) must be divisible by numGroups (4)" },
-        { "Conv1x1 inputs", [] { neural::Conv1x1 (6, 4, true, 4); }, "in_channels (6) must be divisible by numGroups (4)" },
+        { "Conv1x1 inputs", [] { neural::Conv1x1 (6, 4, true, 4); },
+          "in_channels (6) must be divisible by numGroups (4)" },
         { "Conv1D groups 0", [] { neural::Conv1D (4, 4, 3, 1, 1, 0); },
           "Conv1D: sizes must be positive (in_channels 4, out_channels 4, kernel_size 3, dilation 1, groups 0)" },
         { "Conv1D too many weights", [] { neural::Conv1D (1 << 20, 1 << 20, 3, 1, 1, 1); },
@@ -188,11 +194,11 @@ TEST (ModelFileErrors, ContainerFiles)
     const auto submodel = load_fixture ("a2_c3_level1.nmod");
     const json base { { "version", "0.5.4" },
                       { "architecture", "SlimmableContainer" },
-                      { "config", { { "submodels", json::array ({ { { "max_value", 1.0 }, { "model", submodel } } }) } } },
+                      { "config",
+                        { { "submodels", json::array ({ { { "max_value", 1.0 }, { "model", submodel } } }) } } },
                       { "weights", json::array() } };
-    auto entry = [] (std::function<void (json&)> change) {
-        return [change] (json& d) { change (d["config"]["submodels"][0]); };
-    };
+    auto entry = [] (std::function<void (json&)> change)
+    { return [change] (json& d) { change (d["config"]["submodels"][0]); }; };
     const char* non_empty = "SlimmableContainer: 'submodels' must be a non-empty array";
     expect_failures (
         base,
@@ -211,8 +217,8 @@ TEST (ModelFileErrors, ContainerFiles)
             { "no model", entry ([] (json& e) { e.erase ("model"); }), "json", nullptr },
             { "model not an object", entry ([] (json& e) { e["model"] = "a2_c3_level1.nmod"; }), "runtime_error",
               "Corrupted model file: the top level is not a JSON object." },
-            { "submodel short of weights", entry ([] (json& e) { e["model"]["weights"].erase (0); }),
-              "runtime_error", "A2FastModel: weight stream exhausted" },
+            { "submodel short of weights", entry ([] (json& e) { e["model"]["weights"].erase (0); }), "runtime_error",
+              "A2FastModel: weight stream exhausted" },
         });
 
     // Containers inside containers: bounded, so a hostile file cannot exhaust the stack.
@@ -226,4 +232,135 @@ TEST (ModelFileErrors, ContainerFiles)
     EXPECT_EQ (failure_of ([&] { neural::get_dsp (nested); }).text, "Model file nests models more than 16 deep");
 }
 
+} // namespace
+
+namespace
+{
+json model_document (const char* architecture, const json& config, const size_t weights)
+{
+    return { { "version", "0.5.4" },
+             { "architecture", architecture },
+             { "config", config },
+             { "weights", std::vector<float> (weights, 0.1f) } };
+}
+
+// One row per broken file of the LSTM, ConvNet, Linear and slimmable WaveNet architectures.
+TEST (ModelFileErrors, ArchitectureFiles)
+{
+    const json lstm { { "num_layers", 1 }, { "input_size", 1 }, { "hidden_size", 2 } };
+    const json convnet {
+        { "channels", 2 }, { "dilations", { 1, 2 } }, { "batchnorm", false }, { "activation", "ReLU" }
+    };
+    const json linear { { "receptive_field", 4 }, { "bias", true } };
+    const json slim_array {
+        { "input_size", 1 },    { "condition_size", 1 },  { "channels", 4 },
+        { "head_size", 1 },     { "head_bias", true },    { "kernel_size", 2 },
+        { "dilations", { 1 } }, { "activation", "Tanh" }, { "slimmable", { { "method", "slice_channels_uniform" } } }
+    };
+    auto with = [] (json base, const char* key, json value)
+    {
+        base[key] = std::move (value);
+        return base;
+    };
+    auto allowed = [&] (json list)
+    {
+        return json { { "layers",
+                        { with (slim_array, "slimmable",
+                                { { "method", "slice_channels_uniform" },
+                                  { "kwargs", { { "allowed_channels", std::move (list) } } } }) } },
+                      { "head_scale", 1.0 } };
+    };
+    const json slim_ok { { "layers", { slim_array } }, { "head_scale", 1.0 } };
+    const size_t slim_weights = 4 + (4 * 4 * 2 + 4) + 4 + (4 * 4 + 4) + (4 + 1) + 1;
+    const char* lstm_short = "LSTM: the weight list holds 38 values, but the model needs 39";
+
+    struct Row
+    {
+        const char* name;
+        json document;
+        const char* kind;
+        const char* text; // nullptr: only the kind is compared
+    };
+    const Row rows[] = {
+        { "LSTM valid", model_document ("LSTM", lstm, 39), "none", nullptr },
+        { "LSTM one weight short", model_document ("LSTM", lstm, 38), "runtime_error", lstm_short },
+        { "LSTM no weights", model_document ("LSTM", lstm, 0), "runtime_error",
+          "LSTM: the weight list holds 0 values, but the model needs 39" },
+        { "LSTM more inputs than input_size", model_document ("LSTM", with (lstm, "in_channels", 2), 39),
+          "runtime_error", "LSTM: in_channels (2) must not exceed input_size (1)" },
+        { "LSTM negative hidden size", model_document ("LSTM", with (lstm, "hidden_size", -2), 39), "runtime_error",
+          "LSTM: sizes must lie between 0 and 65536 (input_size 1, hidden_size -2)" },
+        { "LSTM huge layer count", model_document ("LSTM", with (lstm, "num_layers", 2000000000), 39), "runtime_error",
+          nullptr },
+        { "LSTM no hidden size", model_document ("LSTM", { { "num_layers", 1 }, { "input_size", 1 } }, 39), "json",
+          nullptr },
+        { "LSTM zero out channels", model_document ("LSTM", with (lstm, "out_channels", 0), 39), "runtime_error",
+          "Channel counts must be positive" },
+        { "ConvNet valid", model_document ("ConvNet", convnet, 19), "none", nullptr },
+        { "ConvNet empty dilations", model_document ("ConvNet", with (convnet, "dilations", json::array()), 19),
+          "runtime_error", "ConvNet: dilations must not be empty" },
+        { "ConvNet dilation 0", model_document ("ConvNet", with (convnet, "dilations", { 1, 0 }), 19), "runtime_error",
+          "ConvNet: dilation 0 must be >= 1" },
+        { "ConvNet huge dilation", model_document ("ConvNet", with (convnet, "dilations", { 100000000 }), 9),
+          "runtime_error", "Buffer: receptive field 100000000 of 1 channels is too large" },
+        { "ConvNet one weight too many", model_document ("ConvNet", convnet, 20), "runtime_error",
+          "Didn't touch all the weights when initializing ConvNet" },
+        { "ConvNet one weight short", model_document ("ConvNet", convnet, 18), "runtime_error",
+          "ConvNet: the weight list holds 18 values, but the model needs 19" },
+        { "ConvNet negative variance",
+          with (model_document ("ConvNet", with (with (convnet, "batchnorm", true), "dilations", { 1 }), 0), "weights",
+                { 1, 1, 1, 1, 0, 0, -2, -2, 1, 1, 0, 0, 0.5, 1, 1, 0 }),
+          "runtime_error", "ConvNet: batch normalisation needs running variance + epsilon above 0" },
+        { "ConvNet groups not dividing", model_document ("ConvNet", with (convnet, "groups", 2), 16), "runtime_error",
+          nullptr },
+        { "ConvNet no batchnorm key",
+          model_document ("ConvNet", { { "channels", 2 }, { "dilations", { 1 } }, { "activation", "ReLU" } }, 9),
+          "json", nullptr },
+        { "Linear valid", model_document ("Linear", linear, 5), "none", nullptr },
+        { "Linear one weight short", model_document ("Linear", linear, 4), "runtime_error",
+          "Params vector does not match expected size based on architecture parameters" },
+        { "Linear negative taps", model_document ("Linear", with (linear, "receptive_field", -4), 0), "runtime_error",
+          "Params vector does not match expected size based on architecture parameters" },
+        { "Linear unknown implementation", model_document ("Linear", with (linear, "implementation", "fast"), 5),
+          "runtime_error", "Unsupported Linear implementation: fast" },
+        { "Linear no bias key", model_document ("Linear", { { "receptive_field", 4 } }, 4), "json", nullptr },
+        { "slimmable valid", model_document ("WaveNet", slim_ok, slim_weights), "none", nullptr },
+        { "slimmable one weight short", model_document ("WaveNet", slim_ok, slim_weights - 1), "runtime_error",
+          "Weight mismatch: provided 69 weights, but the model expects more." },
+        { "slimmable unsorted", model_document ("WaveNet", allowed ({ 4, 2 }), slim_weights), "runtime_error",
+          "SlimmableWavenet: allowed_channels must be sorted ascending" },
+        { "slimmable repeated", model_document ("WaveNet", allowed ({ 2, 2, 4 }), slim_weights), "runtime_error",
+          "SlimmableWavenet: allowed_channels must be sorted ascending" },
+        { "slimmable last not full", model_document ("WaveNet", allowed ({ 1, 2 }), slim_weights), "runtime_error",
+          "SlimmableWavenet: last allowed_channels entry must equal the full channel count for that array" },
+        { "slimmable null list", model_document ("WaveNet", allowed (nullptr), slim_weights), "runtime_error",
+          "SlimmableWavenet: at least one layer array must have allowed_channels" },
+        { "slimmable string entry", model_document ("WaveNet", allowed ({ "2", 4 }), slim_weights), "json",
+          "[json.exception.type_error.302] type must be number, but is string" },
+        { "slimmable post-stack head",
+          model_document (
+              "WaveNet",
+              with (slim_ok, "head",
+                    { { "channels", 2 }, { "out_channels", 1 }, { "kernel_sizes", { 1 } }, { "activation", "Tanh" } }),
+              slim_weights + 3),
+          "runtime_error", "SlimmableWavenet: post-stack head is not supported" },
+        { "slimmable empty method beside another",
+          model_document (
+              "WaveNet",
+              { { "layers",
+                  { with (slim_array, "slimmable", { { "method", "" } }), with (slim_array, "input_size", 4) } },
+                { "head_scale", 1.0 } },
+              2 * slim_weights),
+          "runtime_error", "SlimmableWavenet: unsupported slimmable method ''" },
+    };
+    for (const auto& row : rows)
+    {
+        const auto failure = failure_of ([&] { neural::get_dsp (row.document); });
+        EXPECT_EQ (failure.kind, row.kind) << row.name << ": " << failure.text;
+        if (row.text != nullptr)
+        {
+            EXPECT_EQ (failure.text, row.text) << row.name;
+        }
+    }
+}
 } // namespace

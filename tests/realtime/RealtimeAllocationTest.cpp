@@ -2,7 +2,13 @@
 // few seconds with parameters moving, MIDI arriving and blocks and spans of changing sizes, and
 // count every allocation and free the audio thread makes. Add a scenario for every new way of
 // playing; add the parameters a new stage reads to the automation.
-#include "core/NoiseGate.h"
+#include "core/amp/ModelRateIsland.h"
+#include "core/chain/NoiseGate.h"
+#include "core/chain/TunerPath.h"
+#include "dsp/common/SampleGuard.h"
+#include "neural/dsp.h"
+#include "pitch/Transpose.h"
+#include "pitch/Voice.h"
 #include "support/AllocationCounter.h"
 #include "support/AmpModelAssets.h"
 #include "support/ProcessorHarness.h"
@@ -14,8 +20,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -39,11 +47,26 @@ const std::vector<Automation> automation {
     { "ampbypass", { 0.0f, 1.0f, 0.0f } },
     { "pedalbypass", { 0.0f, 1.0f, 0.0f, 0.0f } },
     { "fxbypass", { 0.0f, 1.0f, 0.0f, 0.0f } },
-    { "pedalChain", { 1.0f, 801.0f, 4369.0f, 0x9A51 } },
+    { "pedalChain", { 1.0f, 801.0f, 4369.0f, 0x9A51, 0x4321, 0x7653, 0.0f, 0x6215 } },
     { "p1On", { 1.0f, 0.0f } },
+    { "p1Mode", { 0.0f, 1.0f } },
     { "p2On", { 1.0f, 0.0f } },
+    { "p2Mode", { 1.0f, 0.0f } },
+    { "p2Dist", { 0.5f, 1.0f, 0.0f } },
+    { "p3On", { 1.0f, 0.0f, 1.0f } },
+    { "p3Mode", { 0.0f, 1.0f } },
+    { "p3Burn", { 0.0f, 0.8f } },
+    { "p4On", { 1.0f, 0.0f } },
+    { "p4Mode", { 1.0f, 0.0f } },
+    { "p4High", { 0.5f, 1.0f } },
     { "p5On", { 1.0f, 0.0f } },
     { "p5Level", { 0.75f, 0.8f } },
+    { "p6On", { 1.0f, 1.0f, 0.0f } },
+    { "p6Push", { 0.0f, 1.0f } },
+    { "p7On", { 1.0f, 0.0f } },
+    { "p7Crunch", { 0.0f, 1.0f } },
+    { "p7Scoop", { 1.0f, 0.0f } },
+    { "p7Filter", { 0.5f, 0.1f } },
     { "p9On", { 1.0f, 0.0f } },
     { "p9Sub", { 0.5f, 0.2f } },
     { "p10On", { 1.0f, 0.0f } },
@@ -52,15 +75,33 @@ const std::vector<Automation> automation {
     { "fx1On", { 1.0f, 0.0f } },
     { "fx1Time", { 0.35f, 1.0f, 0.0f } },
     { "fx1Sync", { 0.0f, 1.0f } },
+    { "fx1Feedback", { 0.35f, 1.0f } },
+    { "fx1Tone", { 0.5f, 0.0f, 1.0f } },
+    { "fx1PingPong", { 1.0f, 0.0f } },
+    { "fx1Width", { 1.0f, 0.2f } },
+    { "fx1Mod", { 1.0f, 0.0f } },
+    { "fx1Lofi", { 1.0f, 0.0f } },
+    { "fxEchoStereo", { 1.0f, 0.0f } },
     { "fx2On", { 1.0f, 0.0f } },
     { "fx2Shimmer", { 0.0f, 0.6f } },
+    { "fx2Type", { 1.0f, 2.0f, 0.0f, 3.0f } },
+    { "fx2Decay", { 0.5f, 1.0f } },
+    { "fx2Tone", { 0.5f, 0.1f } },
+    { "fx2Dark", { 1.0f, 0.0f } },
+    { "fx2Reverse", { 1.0f, 0.0f } },
+    { "fxChamberStereo", { 1.0f, 0.0f } },
     { "fx3On", { 1.0f, 0.0f } },
     { "fx3b1k", { 0.0f, 6.0f, -6.0f } },
+    { "fx3b16k", { 12.0f, 0.0f } },
     { "eqHighPass", { 20.0f, 200.0f } },
+    { "eqLowPass", { 20000.0f, 5000.0f } },
     { "postBypass", { 0.0f, 1.0f, 0.0f } },
     { "dechugOn", { 1.0f, 0.0f } },
     { "dechugAmount", { 0.5f, 0.0f } },
+    { "dechugBand", { 315.0f, 120.0f } },
     { "deharshOn", { 1.0f, 0.0f } },
+    { "deharshAmount", { 0.8f, 0.0f } },
+    { "deharshBand", { 4000.0f, 12000.0f } },
     { "transpose", { 0.0f, 5.0f, -12.0f } },
     { "transposeon", { 0.0f, 1.0f } },
     { "eq_low", { 0.0f, 6.0f } },
@@ -104,8 +145,10 @@ const Scenario scenarios[] {
 
 // Plays `seconds` of a noisy guitar-like signal. Host blocks run from 1 to twice the prepared size
 // (the driver splits them), carry MIDI at random positions, sometimes arrive with one channel
-// only, and the tuner is switched now and then.
-kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario& scenario, double seconds)
+// only or with a sample that is not a number, infinite or absurdly large, and the tuner is
+// switched now and then. `steps` are the parameters stepped through.
+kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario& scenario, double seconds,
+                                const std::vector<Automation>& steps = automation)
 {
     std::mt19937 random (1234);
     const int maxBlock = 2 * scenario.block;
@@ -118,7 +161,7 @@ kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario&
 
     // Looked up before playing: a host holds its parameter objects, it does not search for them.
     std::vector<juce::RangedAudioParameter*> parameters;
-    for (const auto& a : automation)
+    for (const auto& a : steps)
         parameters.push_back (processor.parameters.getParameter (a.id));
 
     kavtest::AllocationCounts total;
@@ -135,6 +178,12 @@ kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario&
             phase += 2.0 * juce::MathConstants<double>::pi * 196.0 / scenario.rate;
             buffer.setSample (0, i, pluck + noise (random));
             buffer.setSample (1, i, 0.7f * pluck + noise (random));
+        }
+        if (blockIndex % 29 == 7)
+        {
+            const float bad[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                1e30f };
+            buffer.setSample ((blockIndex / 29) % 2, n / 2, bad[(blockIndex / 29) % 3]);
         }
 
         midi.clear();
@@ -154,11 +203,11 @@ kavtest::AllocationCounts play (KAVAMPAudioProcessor& processor, const Scenario&
             const ScopedAllocationCount count;
             if (blockIndex % 3 == 0)
             {
-                const auto index = step % automation.size();
-                const auto& values = automation[index].values;
+                const auto index = step % steps.size();
+                const auto& values = steps[index].values;
                 auto* parameter = parameters[index];
                 parameter->setValueNotifyingHost (
-                    parameter->convertTo0to1 (values[(step / automation.size()) % values.size()]));
+                    parameter->convertTo0to1 (values[(step / steps.size()) % values.size()]));
                 ++step;
             }
             if (blockIndex % 200 == 150)
@@ -362,6 +411,51 @@ TEST (RealtimeAllocation, ReplacingTheUserImpulseResponseWhilePlayingStaysOffThe
     folder.deleteRecursively();
 }
 
+// The chain's entry keeps bad samples out; should they arise inside a stage anyway, the stage
+// starts again from silence, and that must not touch the heap either.
+TEST (RealtimeAllocation, StagesRecoverFromValuesThatAreNotFiniteWithoutTheHeap)
+{
+    KAVAMPAudioProcessor processor;
+    ASSERT_TRUE (kavtest::setLayout (processor, 2, 2));
+    processor.ampModelAssets = kavtest::fixtureAmpModels();
+    processor.prepareToPlay (44100.0, 128);
+
+    ModelRateIsland island;
+    island.prepare (44100.0, 48000.0, 128);
+    neural::DSP passThrough (1, 1, 48000.0);
+    passThrough.SetMaxBufferSize (160);
+
+    juce::AudioBuffer<float> span (2, 128);
+    const auto spoil = [&span] (int round)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 128; ++i)
+                span.setSample (ch, i, 0.1f * std::sin (0.05f * static_cast<float> (i)));
+        if (round % 4 == 0)
+            span.setSample (round % 8 == 0 ? 0 : 1, 60,
+                            round % 3 == 0 ? std::numeric_limits<float>::infinity()
+                                           : std::numeric_limits<float>::quiet_NaN());
+    };
+
+    kavtest::AllocationCounts total;
+    for (int round = 0; round < 64; ++round)
+    {
+        const ScopedAllocationCount count;
+        spoil (round);
+        island.process (passThrough, span.getWritePointer (0), 128);
+        spoil (round);
+        processor.toneFilters.process (0, span.getWritePointer (0), 128);
+        processor.voicingFilters.process (1, span.getWritePointer (1), 128);
+        spoil (round);
+        processor.cabinetStage.process (span, 2, { 5.0f, 0, true });
+        total.allocations += count.counts().allocations;
+        total.frees += count.counts().frees;
+        ASSERT_TRUE (grisal::dsp::sampleGuard::allFinite (span, 2, 128)) << round;
+    }
+    EXPECT_EQ (total.allocations, 0u);
+    EXPECT_EQ (total.frees, 0u);
+}
+
 TEST (RealtimeAllocation, NoiseGateSwitchesBetweenMonoAndStereoWithoutTheHeap)
 {
     NoiseGate gate;
@@ -379,5 +473,147 @@ TEST (RealtimeAllocation, NoiseGateSwitchesBetweenMonoAndStereoWithoutTheHeap)
     }
     EXPECT_EQ (count.counts().allocations, 0u);
     EXPECT_EQ (count.counts().frees, 0u);
+}
+
+// Every effect playing at once, shimmer, reverse and the deharsher's analysis included, in the
+// smallest and a large span, mono and stereo.
+TEST (RealtimeAllocation, EveryEffectPlayingStaysOffTheHeap)
+{
+    const std::pair<const char*, float> settings[] {
+        { "fx1On", 1.0f },    { "fx1Feedback", 0.9f },  { "fx1Mod", 1.0f },       { "fx1Lofi", 1.0f },
+        { "fx2On", 1.0f },    { "fx2Shimmer", 1.0f },   { "fx2Reverse", 1.0f },   { "fx2Dark", 1.0f },
+        { "fx3On", 1.0f },    { "fx3b250", 6.0f },      { "eqLowPass", 9000.0f }, { "eqHighPass", 90.0f },
+        { "dechugOn", 1.0f }, { "dechugAmount", 0.7f }, { "deharshOn", 1.0f },    { "deharshAmount", 0.9f },
+    };
+    for (const auto& [rate, block, channels] : { std::tuple { 48000.0, 1, 2 }, std::tuple { 44100.0, 512, 1 } })
+    {
+        SCOPED_TRACE (block);
+        KAVAMPAudioProcessor processor;
+        ASSERT_TRUE (kavtest::setLayout (processor, channels, channels));
+        for (const auto& [id, value] : settings)
+            kavtest::setParameter (processor, id, value);
+        processor.prepareToPlay (rate, block);
+
+        juce::AudioBuffer<float> buffer (channels, block);
+        juce::MidiBuffer midi;
+        std::mt19937 random (9);
+        std::uniform_real_distribution<float> noise (-0.3f, 0.3f);
+        const ScopedAllocationCount count;
+        for (int done = 0; done < static_cast<int> (rate / 2); done += block)
+        {
+            for (int c = 0; c < channels; ++c)
+                for (int i = 0; i < block; ++i)
+                    buffer.setSample (c, i, noise (random));
+            processor.processBlock (buffer, midi);
+        }
+        EXPECT_EQ (count.counts().allocations, 0u);
+        EXPECT_EQ (count.counts().frees, 0u);
+    }
+}
+
+// The circuit model, the octave and the chorus on the board with another pedal, switched on and
+// off, moved between slots and their knobs and switches turned while they play.
+TEST (RealtimeAllocation, TheLaterPedalsSwitchingStayOffTheHeap)
+{
+    const std::vector<Automation> pedals {
+        { "zivIrodOn", { 0.0f, 1.0f } },
+        { "p9On", { 0.0f, 1.0f } },
+        { "p10On", { 0.0f, 1.0f } },
+        { "pedalChain", { 0x89A4, 0x4A98, 0xA9, 0x8 } },
+        { "zivIrodGain", { 1.0f, 0.0f, 0.5f } },
+        { "zivIrodTreble", { 0.0f, 1.0f } },
+        { "zivIrodOutput", { 1.0f, 0.2f } },
+        { "p9Sub", { 1.0f, 0.0f } },
+        { "p9Up", { 0.0f, 1.0f } },
+        { "p9Tone", { 0.0f, 1.0f } },
+        { "p10Intensity", { 1.0f, 0.0f } },
+        { "p10Depth", { 1.0f, 0.0f } },
+        { "p10Rate", { 1.0f, 0.2f } },
+        { "p10Vibrato", { 1.0f, 0.0f } },
+        { "p10High", { 1.0f, 0.0f } },
+    };
+    const Scenario played[] {
+        { "stereo at 48 kHz in blocks of 128", 2, 2, 48000.0, 128 },
+        { "mono at 44.1 kHz in blocks of 64", 1, 1, 44100.0, 64 },
+        { "stereo at 96 kHz in blocks of 512", 2, 2, 96000.0, 512 },
+    };
+    for (const auto& scenario : played)
+    {
+        SCOPED_TRACE (scenario.name);
+        KAVAMPAudioProcessor processor;
+        ASSERT_TRUE (kavtest::setLayout (processor, scenario.inputs, scenario.outputs));
+        for (const auto& [id, value] :
+             { std::pair { "pedalChain", static_cast<float> (0x4A98) }, std::pair { "zivIrodOn", 1.0f },
+               std::pair { "p9On", 1.0f }, std::pair { "p10On", 1.0f }, std::pair { "p4On", 1.0f } })
+            kavtest::setParameter (processor, id, value);
+        processor.prepareToPlay (scenario.rate, scenario.block);
+
+        const auto counts = play (processor, scenario, 2.0, pedals);
+        EXPECT_EQ (counts.allocations, 0u);
+        EXPECT_EQ (counts.frees, 0u);
+    }
+}
+
+// The voices of the octave pedal and the shimmer, the transposer and the tuner, alone, at every
+// host rate: shifts and switches changing, blocks of any length, bad samples among good ones.
+TEST (RealtimeAllocation, PitchEnginesNeverTouchTheHeap)
+{
+    for (const double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+    {
+        SCOPED_TRACE (rate);
+        dunmor::pitch::Voice mono;
+        dunmor::pitch::Voice stereo;
+        dunmor::pitch::Transpose transpose;
+        TunerPath tuner;
+        mono.prepare (rate, 512, 1);
+        stereo.prepare (rate, 512, 2);
+        transpose.prepare (rate, 512, 2);
+        tuner.prepare (rate);
+        float readings = 0.0f;
+
+        std::mt19937 random (99);
+        std::uniform_int_distribution<int> blockLength (1, 1024);
+        std::vector<float> left (1024), right (1024);
+        kavtest::AllocationCounts total;
+        const auto totalSamples = static_cast<int> (rate);
+        for (int done = 0, blockIndex = 0; done < totalSamples; ++blockIndex)
+        {
+            const int n = juce::jmin (blockLength (random), totalSamples - done);
+            for (int i = 0; i < n; ++i)
+            {
+                const auto t = static_cast<float> ((done + i) / rate);
+                left[static_cast<size_t> (i)] = 0.4f * std::sin (2.0f * juce::MathConstants<float>::pi * 147.0f * t);
+                right[static_cast<size_t> (i)] = 0.5f * left[static_cast<size_t> (i)];
+            }
+            if (blockIndex % 29 == 7)
+                left[0] = std::numeric_limits<float>::quiet_NaN();
+            float* channels[] { left.data(), right.data() };
+            const juce::AudioBuffer<float> span (channels, 2, n);
+
+            const ScopedAllocationCount count;
+            if (const auto* window = tuner.feed (span, 2, n))
+                readings += dunmor::pitch::detectPitchMpm (window, tuner.windowLength(), tuner.search(),
+                                                           tuner.differenceBuffer(), tuner.differenceSize());
+            const int semitones = (blockIndex / 5) % 25 - 12;
+            mono.setSemitones (semitones);
+            stereo.setSemitones (-semitones);
+            transpose.setSemitones (semitones);
+            transpose.setEnabled (blockIndex % 40 < 30);
+            mono.process (left.data(), n);
+            stereo.process (channels, 2, n);
+            transpose.process (channels, 2, n);
+            if (blockIndex % 97 == 50)
+            {
+                mono.reset();
+                transpose.reset();
+            }
+            total.allocations += count.counts().allocations;
+            total.frees += count.counts().frees;
+            done += n;
+        }
+        EXPECT_EQ (total.allocations, 0u);
+        EXPECT_EQ (total.frees, 0u);
+        EXPECT_GT (readings, 0.0f) << "the tuner analysed";
+    }
 }
 } // namespace
