@@ -1,14 +1,13 @@
-#include "core/PluginProcessor.h"
+#include "core/ParameterLayout.h"
 
-#include "core/BoardParameters.h"
-#include "core/CabMicResponse.h"
-#include "core/ExpansionParameters.h"
-#include "core/ParameterFactory.h"
-#include "core/ParameterText.h"
+#include "core/cabinet/CabMicResponse.h"
+#include "core/parameters/BoardParameters.h"
+#include "core/parameters/ExpansionParameters.h"
+#include "core/parameters/ParameterFactory.h"
+#include "core/parameters/ParameterText.h"
+#include "dsp/board/PedalBoard.h"
 
-// The host lists the parameters in this order and every saved project refers to their IDs, so
-// order, IDs, ranges and defaults are fixed.
-juce::AudioProcessorValueTreeState::ParameterLayout KAVAMPAudioProcessor::createParameterLayout()
+juce::AudioProcessorValueTreeState::ParameterLayout kavamp::createParameterLayout()
 {
     using namespace kavamp::params;
     const auto decibels = [] (float low, float high) { return juce::NormalisableRange<float> (low, high, 0.01f); };

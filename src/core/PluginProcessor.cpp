@@ -2,12 +2,14 @@
 
 #include "assets/AssetStreams.h"
 #include "core/BlockDriver.h"
-#include "core/BoardParameters.h"
-#include "core/GainRamp.h"
-#include "core/LevelMeter.h"
+#include "core/chain/GainRamp.h"
+#include "core/chain/LevelMeter.h"
+#include "core/parameters/BoardParameters.h"
+#include "dsp/common/SampleGuard.h"
 #include "editor/PluginEditor.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace
@@ -59,6 +61,20 @@ constexpr const char* pedalControlIds[grisal::dsp::PedalBoard::numPedals][8] {
 // The parameters whose changes rebuild the amp model window.
 constexpr const char* ampListenedIds[] { "ampProfile", "ampBank", "ampBoost", "stereo" };
 
+// The tempo the host reports, when it reports one.
+std::optional<double> reportedTempo (juce::AudioPlayHead* playHead) noexcept
+{
+    if (playHead == nullptr)
+        return std::nullopt;
+    const auto position = playHead->getPosition();
+    if (! position.hasValue())
+        return std::nullopt;
+    const auto bpm = position->getBpm();
+    if (! bpm.hasValue())
+        return std::nullopt;
+    return *bpm;
+}
+
 bool isMonoOrStereo (const juce::AudioChannelSet& set)
 {
     return set == juce::AudioChannelSet::mono() || set == juce::AudioChannelSet::stereo();
@@ -102,12 +118,6 @@ void KAVAMPAudioProcessor::bindRawValues()
 {
     fxEchoStereo = parameters.getRawParameterValue ("fxEchoStereo");
     fxChamberStereo = parameters.getRawParameterValue ("fxChamberStereo");
-    fx1Sync = parameters.getRawParameterValue ("fx1Sync");
-    fx1PingPong = parameters.getRawParameterValue ("fx1PingPong");
-    fx2Shimmer = parameters.getRawParameterValue ("fx2Shimmer");
-    fx1Width = parameters.getRawParameterValue ("fx1Width");
-    eqHighPass = parameters.getRawParameterValue ("eqHighPass");
-    eqLowPass = parameters.getRawParameterValue ("eqLowPass");
 
     midiControlMap.initialise (getParameters(), parameters.getRawParameterValue ("pedalChain"));
 
@@ -124,12 +134,18 @@ void KAVAMPAudioProcessor::bindRawValues()
     effects.fx1Feedback = parameters.getRawParameterValue ("fx1Feedback");
     effects.fx1Tone = parameters.getRawParameterValue ("fx1Tone");
     effects.fx1Mix = parameters.getRawParameterValue ("fx1Mix");
+    effects.fx1Sync = parameters.getRawParameterValue ("fx1Sync");
+    effects.fx1PingPong = parameters.getRawParameterValue ("fx1PingPong");
+    effects.fx1Width = parameters.getRawParameterValue ("fx1Width");
     effects.fx2On = parameters.getRawParameterValue ("fx2On");
     effects.fx2Decay = parameters.getRawParameterValue ("fx2Decay");
     effects.fx2Tone = parameters.getRawParameterValue ("fx2Tone");
     effects.fx2Blend = parameters.getRawParameterValue ("fx2Blend");
     effects.fx2Type = parameters.getRawParameterValue ("fx2Type");
+    effects.fx2Shimmer = parameters.getRawParameterValue ("fx2Shimmer");
     effects.fx3On = parameters.getRawParameterValue ("fx3On");
+    effects.eqHighPass = parameters.getRawParameterValue ("eqHighPass");
+    effects.eqLowPass = parameters.getRawParameterValue ("eqLowPass");
     for (size_t band = 0; band < effects.fx3Bands.size(); ++band)
         effects.fx3Bands[band] = parameters.getRawParameterValue (grisal::dsp::ids::fx3Band[band]);
 }
@@ -152,7 +168,7 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
     fxBoard.contour.prepare (sampleRate, blockSize);
     fxBoard.postDynamics.prepare (sampleRate);
 
-    prepareBoardGate();
+    boardGate.prepare (sampleRate, blockSize);
 
     transposer->setSemitones (static_cast<int> (std::lround (valueOf (core.transpose))));
     transposer->setEnabled (isOn (core.transposeon));
@@ -177,7 +193,7 @@ void KAVAMPAudioProcessor::prepareToPlay (double newSampleRate, int samplesPerBl
 
     boost.prepare (sampleRate, blockSize);
 
-    cabinetIrs.prepare (sampleRate, blockSize, getTotalNumOutputChannels());
+    cabinetIrs.prepare (sampleRate, getTotalNumOutputChannels());
     const int requestedVariant = (requestedBank ? 1 : 0) + (requestedBoost ? 2 : 0);
     cabinetStage.prepare (blockSize, { position, requestedVariant, ! isOn (core.ampbypass) && hasActiveAmpWindow() });
 
@@ -199,40 +215,23 @@ void KAVAMPAudioProcessor::releaseResources()
     resetPedalsAndEffects();
 }
 
-void KAVAMPAudioProcessor::prepareBoardGate()
-{
-    const auto rate = static_cast<float> (sampleRate);
-    boardGate.sampleRate = rate;
-    boardGate.detectorSampleRate = rate;
-    boardGate.envelope = 0.0f;
-    boardGate.detectorAttack = std::exp (-1.0f / (rate * 0.0008f));
-    boardGate.detectorRelease = std::exp (-1.0f / (rate * 0.04f));
-    boardGate.gainAttack = std::exp (-1.0f / (rate * 0.0015f));
-    boardGate.gainRelease = std::exp (-1.0f / (rate * 0.11f));
-    boardGate.holdLength = static_cast<int> (rate * 0.05f);
-    boardGate.gains.assign (static_cast<size_t> (blockSize), 1.0f);
-    resetBoardGate();
-}
-
-void KAVAMPAudioProcessor::resetBoardGate() noexcept
-{
-    boardGate.envelope = 0.0f;
-    boardGate.smoothedGain = 1.0f;
-    boardGate.targetGain = 1.0f;
-    boardGate.holdCounter = 0;
-}
-
 void KAVAMPAudioProcessor::resetPedalsAndEffects() noexcept
 {
     for (int index = 0; index < grisal::dsp::PedalBoard::numPedals; ++index)
         pedalBoard.pedal (index).reset();
     fxBoard.reset();
-    resetBoardGate();
+    boardGate.reset();
 }
 
 void KAVAMPAudioProcessor::pushBoardParameters() noexcept
 {
-    boardPush.push (*this);
+    // Without a play head or a tempo the last one stays in use; 1 bpm or less is no tempo.
+    if (const auto bpm = reportedTempo (getPlayHead()); bpm.has_value() && *bpm > 1.0)
+        hostTempo.store (*bpm, std::memory_order_relaxed);
+
+    boardPush.push ({ pedalControls, effects, expansion, core.pedalChain, core.irenable }, pedalBoard, fxBoard,
+                    hostTempo.load (std::memory_order_relaxed));
+    tempoReadout.store (static_cast<float> (fxBoard.echo.tempo), std::memory_order_relaxed);
 }
 
 float KAVAMPAudioProcessor::detectPitchMPM (const float* window, int count) noexcept
@@ -296,6 +295,11 @@ void KAVAMPAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& block
 {
     juce::AudioProcessor::processBlockBypassed (block, midi);
 
+    // Passed through as it came, but never a sample that is not finite.
+    for (int ch = 0; ch < block.getNumChannels(); ++ch)
+        grisal::dsp::sampleGuard::makeFiniteAndBounded (block.getWritePointer (ch), block.getNumSamples(),
+                                                        grisal::dsp::sampleGuard::entryLimit);
+
     if (getTotalNumInputChannels() == 1 && block.getNumChannels() >= 2 && block.getNumSamples() >= 1
         && ! block.hasBeenCleared())
         block.copyFrom (1, 0, block, 0, 0, block.getNumSamples());
@@ -314,6 +318,12 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
 
     for (int ch = numIn; ch < juce::jmin (c, getTotalNumOutputChannels()); ++ch)
         span.clear (ch, 0, n);
+
+    // Whatever a host or a plug-in before us hands over, no stage with memory (nor the meters and
+    // the tuner) sees a sample that is not finite or beyond all reason.
+    for (int ch = 0; ch < numIn; ++ch)
+        grisal::dsp::sampleGuard::makeFiniteAndBounded (span.getWritePointer (ch), n,
+                                                        grisal::dsp::sampleGuard::entryLimit);
 
     const bool pluginBypass = isOn (core.bypass);
     const float gateDb = valueOf (core.gate);
@@ -377,8 +387,7 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
     {
         if (numIn == 1 && c >= 2 && n >= 1)
             span.copyFrom (1, 0, span, 0, 0, n);
-        updateOutputMeters (span, n, c);
-        markActiveAmpWindowCompleted();
+        finishSpan (span, n, c);
         return;
     }
 
@@ -407,24 +416,22 @@ void KAVAMPAudioProcessor::processAudioBlock (juce::AudioBuffer<float>& span) no
 
     auto& echo = fxBoard.echo;
     echo.stereo = c >= 2 && isOn (fxEchoStereo);
-    echo.pingPongTarget = echo.stereo && echo.pingPong ? 1.0f : 0.0f;
-    if (! echo.pingPongTargetSet)
-    {
-        echo.pingPongSmoothed = echo.pingPongTarget;
-        echo.pingPongTargetSet = true;
-    }
-    auto& chamber = fxBoard.chamber;
-    chamber.stereoTarget = c >= 2 && isOn (fxChamberStereo) ? 1.0f : 0.0f;
-    if (! chamber.stereoTargetSet)
-    {
-        chamber.stereoSmoothed = chamber.stereoTarget;
-        chamber.stereoTargetSet = true;
-    }
+    echo.setPingPongTarget (echo.stereo && echo.pingPong ? 1.0f : 0.0f);
+    fxBoard.chamber.setStereoTarget (c >= 2 && isOn (fxChamberStereo) ? 1.0f : 0.0f);
 
     fxBoard.process (span);
 
     applyGainRamp (span, c, n, currentOutputGain, outputGain);
     currentOutputGain = outputGain;
+
+    finishSpan (span, n, c);
+}
+
+void KAVAMPAudioProcessor::finishSpan (juce::AudioBuffer<float>& span, int n, int c) noexcept
+{
+    // The stages recover from bad values by themselves; until they have, the host hears silence.
+    if (! grisal::dsp::sampleGuard::allFinite (span, c, n))
+        span.clear();
 
     updateOutputMeters (span, n, c);
     markActiveAmpWindowCompleted();
@@ -562,17 +569,20 @@ double KAVAMPAudioProcessor::getTailLengthSeconds() const
 
     if (isOn (effects.fx1On) && valueOf (effects.fx1Mix) > 0.0f)
     {
-        const double delay = grisal::dsp::FxEcho::delaySeconds (juce::jlimit (0.0f, 1.0f, valueOf (effects.fx1Time)),
-                                                                isOn (fx1Sync),
-                                                                hostTempo.load (std::memory_order_relaxed));
+        const double delay =
+            grisal::dsp::FxEcho::delaySeconds (juce::jlimit (0.0f, 1.0f, valueOf (effects.fx1Time)),
+                                               isOn (effects.fx1Sync), hostTempo.load (std::memory_order_relaxed));
 
         const double f = 0.99f * juce::jlimit (0.0f, 1.0f, valueOf (effects.fx1Feedback));
+        // Ping-pong scales a repeat by the feedback only once per round trip of two delays.
+        const bool pingPong = getTotalNumOutputChannels() >= 2 && isOn (fxEchoStereo) && isOn (effects.fx1PingPong);
+        const double delaysPerRepeat = pingPong ? 2.0 : 1.0;
         // Repeats until the echo has fallen by 60 dB, plus the first one.
-        tail = f > 0.0001 ? delay * (std::ceil (-6.907755278982137 / std::log (f)) + 1.0) : delay;
+        tail = f > 0.0001 ? delay * (delaysPerRepeat * std::ceil (-6.907755278982137 / std::log (f)) + 1.0) : delay;
     }
 
     if (isOn (effects.fx2On) && valueOf (effects.fx2Blend) > 0.0f)
-        tail = juce::jmax (tail, isOn (fx2Shimmer) ? 20.0 : 12.0);
+        tail = juce::jmax (tail, isOn (effects.fx2Shimmer) ? 20.0 : 12.0);
 
     return juce::jmin (tail, 240.0);
 }

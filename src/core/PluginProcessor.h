@@ -1,24 +1,26 @@
 #pragma once
 
-#include "core/AmpModelLoader.h"
-#include "core/AmpStage.h"
-#include "core/AmpWindowStore.h"
-#include "core/BoardParameterPush.h"
-#include "core/BoostSection.h"
-#include "core/CabMicResponse.h"
-#include "core/CabinetIrs.h"
-#include "core/CabinetStage.h"
-#include "core/DecibelGainCache.h"
-#include "core/ExpansionParameters.h"
-#include "core/InputLearn.h"
-#include "core/MidiControlMap.h"
-#include "core/NoiseGate.h"
-#include "core/ToneFilters.h"
-#include "core/TunerPath.h"
-#include "core/VoicingFilters.h"
-#include "dsp/BoardGate.h"
-#include "dsp/FxBoard.h"
-#include "dsp/PedalBoard.h"
+#include "core/ParameterLayout.h"
+#include "core/amp/AmpModelLoader.h"
+#include "core/amp/AmpStage.h"
+#include "core/amp/AmpWindowStore.h"
+#include "core/cabinet/CabMicResponse.h"
+#include "core/cabinet/CabinetIrs.h"
+#include "core/cabinet/CabinetStage.h"
+#include "core/chain/BoardParameterPush.h"
+#include "core/chain/BoostSection.h"
+#include "core/chain/DecibelGainCache.h"
+#include "core/chain/NoiseGate.h"
+#include "core/chain/ToneFilters.h"
+#include "core/chain/TunerPath.h"
+#include "core/chain/VoicingFilters.h"
+#include "core/parameters/ExpansionParameters.h"
+#include "core/state/InputLearn.h"
+#include "core/state/MidiControlMap.h"
+#include "core/state/StateMigrations.h"
+#include "dsp/board/BoardGate.h"
+#include "dsp/board/PedalBoard.h"
+#include "dsp/fx/FxBoard.h"
 #include "pitch/Transpose.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -40,9 +42,9 @@ public:
     using AmpModelSlot = ::AmpModelSlot;
     using AmpModelWindow = ::AmpModelWindow;
     using RetiredAmpWindow = ::RetiredAmpWindow;
-    using NamRateIsland = ::NamRateIsland;
+    using ModelRateIsland = ::ModelRateIsland;
 
-    using RawValue = std::atomic<float>;
+    using RawValue = ::RawValue;
 
     KAVAMPAudioProcessor();
     ~KAVAMPAudioProcessor() override;
@@ -77,8 +79,8 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     // Repairs of states written before later parameters existed; the preset loader runs them too.
-    static void ensurePedalSlotsInState (juce::ValueTree& state);
-    static void ensureFxModeInState (juce::ValueTree& state);
+    static void ensurePedalSlotsInState (juce::ValueTree& state) { kavamp::state::ensurePedalSlotsInState (state); }
+    static void ensureFxModeInState (juce::ValueTree& state) { kavamp::state::ensureFxModeInState (state); }
 
     // Message thread: takes a readable audio file as the user impulse response and stores its
     // path; on failure (the result says why) the previous response and path stay.
@@ -90,7 +92,10 @@ public:
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
-    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+    {
+        return kavamp::createParameterLayout();
+    }
 
     // One span of the chain: at most the prepared block size and at most two channels.
     void processAudioBlock (juce::AudioBuffer<float>& span) noexcept;
@@ -145,15 +150,8 @@ public:
 
     RawValue* fxEchoStereo = nullptr;
     RawValue* fxChamberStereo = nullptr;
-    RawValue* fx1Sync = nullptr;
-    RawValue* fx1PingPong = nullptr;
 
     zorvamp::ExpansionParameters expansion;
-
-    RawValue* fx1Width = nullptr;
-    RawValue* eqHighPass = nullptr;
-    RawValue* eqLowPass = nullptr;
-    RawValue* fx2Shimmer = nullptr;
 
     std::atomic<double> hostTempo { 120.0 };
     std::atomic<float> tempoReadout { 120.0f };
@@ -197,26 +195,9 @@ public:
     grisal::dsp::FxBoard fxBoard;
     grisal::dsp::BoardGate boardGate;
 
-    // Per pedal number 1..10: on switch, five knob slots (slot 5 the mix where there is one),
-    // two switch slots; empty slots hold null.
-    using PedalControlRow = std::array<RawValue*, 8>;
-    std::array<PedalControlRow, grisal::dsp::PedalBoard::numPedals> pedalControls {};
-
-    struct EffectValues
-    {
-        RawValue* fx1On = nullptr;
-        RawValue* fx1Time = nullptr;
-        RawValue* fx1Feedback = nullptr;
-        RawValue* fx1Tone = nullptr;
-        RawValue* fx1Mix = nullptr;
-        RawValue* fx2On = nullptr;
-        RawValue* fx2Decay = nullptr;
-        RawValue* fx2Tone = nullptr;
-        RawValue* fx2Blend = nullptr;
-        RawValue* fx2Type = nullptr;
-        RawValue* fx3On = nullptr;
-        std::array<RawValue*, grisal::dsp::FxContour::numBands> fx3Bands {};
-    };
+    using PedalControlRow = BoardParameterPush::PedalControlRow;
+    BoardParameterPush::PedalControls pedalControls {};
+    using EffectValues = BoardParameterPush::EffectValues;
     EffectValues effects;
 
     zorvamp::InputLearn inputLearn;
@@ -252,18 +233,12 @@ public:
     // "output" 0 dB plays at this level.
     static constexpr float outputOffsetDb = 4.667f;
 
-    // A null pointer reads as 0; a switch is on above 0.5.
-    static float valueOf (const RawValue* value) noexcept
-    {
-        return value != nullptr ? value->load (std::memory_order_relaxed) : 0.0f;
-    }
-    static bool isOn (const RawValue* value) noexcept { return valueOf (value) > 0.5f; }
+    static float valueOf (const RawValue* value) noexcept { return rawValue::valueOf (value); }
+    static bool isOn (const RawValue* value) noexcept { return rawValue::isOn (value); }
 
 private:
     void bindRawValues();
 
-    void prepareBoardGate();
-    void resetBoardGate() noexcept;
     void resetPedalsAndEffects() noexcept;
 
     void runTunerPath (juce::AudioBuffer<float>& span, int n, int c, int numIn) noexcept;
@@ -272,6 +247,8 @@ private:
                             bool trueStereo, bool& spread) noexcept;
     void updateInputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept;
     void updateOutputMeters (const juce::AudioBuffer<float>& span, int n, int c) noexcept;
+    // The chain's exit: never a sample that is not finite for the host, then the output meters.
+    void finishSpan (juce::AudioBuffer<float>& span, int n, int c) noexcept;
 
     bool hasActiveAmpWindow() const noexcept { return ampStage.adoption.active() != nullptr; }
 

@@ -1,35 +1,12 @@
 #include "core/PluginProcessor.h"
 
-#include "core/StateTree.h"
-#include "core/StateXml.h"
+#include "core/state/StateTree.h"
+#include "core/state/StateXml.h"
 
 namespace
 {
-const juce::Identifier paramType { "PARAM" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
 const juce::Identifier mappingsType { "MidiMappings" };
 const juce::Identifier irPathProperty { "customIrPath" };
-
-// Anything but a finite number loads as the parameter's default; numbers are clamped to the range.
-void sanitiseValues (juce::ValueTree& state, juce::AudioProcessorValueTreeState& parameters)
-{
-    for (auto entry : state)
-    {
-        if (! entry.hasType (paramType) || ! entry.hasProperty (valueProperty))
-            continue;
-        auto* parameter = parameters.getParameter (entry.getProperty (idProperty).toString());
-        if (parameter == nullptr)
-            continue;
-
-        const auto& range = parameter->getNormalisableRange();
-        const auto number = kavamp::state::numberFrom (entry.getProperty (valueProperty));
-        const double value =
-            number ? juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), *number)
-                   : static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue()));
-        entry.setProperty (valueProperty, value, nullptr);
-    }
-}
 } // namespace
 
 void KAVAMPAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -50,7 +27,9 @@ void KAVAMPAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 void KAVAMPAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     const auto xml = kavamp::state::xmlFromBlob (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType().toString()))
+    // Exact: the framework's tag test ignores case, and the tree would take a "params" root's
+    // spelling as its type.
+    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
         return;
     auto state = juce::ValueTree::fromXml (*xml);
     if (! state.isValid())
@@ -60,7 +39,7 @@ void KAVAMPAudioProcessor::setStateInformation (const void* data, int sizeInByte
     ensureBoolParameterInState (state, "transposeon");
     ensurePedalSlotsInState (state);
     ensureFxModeInState (state);
-    sanitiseValues (state, parameters);
+    kavamp::state::sanitiseValues (state, parameters);
 
     inputLearn.cancel();
     parameters.replaceState (state);

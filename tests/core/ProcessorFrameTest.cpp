@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 class ProcessorFrame : public testing::Test
@@ -75,12 +77,18 @@ TEST_F (ProcessorFrame, TailFollowsEchoAndChamber)
         double tempo;
         double tail;
     };
+    const std::vector<Setting> syncedHalfBeat {
+        { "fx1On", 1 }, { "fx1PingPong", 0 }, { "fx1Sync", 1 }, { "fx1Time", 0.5f }
+    };
     const Case cases[] {
         { "defaults", {}, 120.0, 0.15 },
-        { "echo at its defaults", { { "fx1On", 1 } }, 120.0, 0.446 * 8 },
-        { "synced half beat", { { "fx1On", 1 }, { "fx1Sync", 1 }, { "fx1Time", 0.5f } }, 120.0, 2.0 },
-        { "slow tempo counts as 20", { { "fx1On", 1 }, { "fx1Sync", 1 }, { "fx1Time", 0.5f } }, 10.0, 12.0 },
-        { "fast tempo counts as 400", { { "fx1On", 1 }, { "fx1Sync", 1 }, { "fx1Time", 0.5f } }, 1000.0, 0.6 },
+        { "echo at its defaults", { { "fx1On", 1 }, { "fx1PingPong", 0 } }, 120.0, 0.446 * 8 },
+        // Ping-pong takes two delays per repeat: 7 round trips to fall 60 dB, plus the first.
+        { "echo at its defaults in ping-pong", { { "fx1On", 1 } }, 120.0, 0.446 * 15 },
+        { "ping-pong of a mono echo", { { "fx1On", 1 }, { "fxEchoStereo", 0 } }, 120.0, 0.446 * 8 },
+        { "synced half beat", syncedHalfBeat, 120.0, 2.0 },
+        { "slow tempo counts as 20", syncedHalfBeat, 10.0, 12.0 },
+        { "fast tempo counts as 400", syncedHalfBeat, 1000.0, 0.6 },
         { "no feedback, shortest time", { { "fx1On", 1 }, { "fx1Time", 0 }, { "fx1Feedback", 0 } }, 120.0, 0.04 },
         { "endless echo is capped", { { "fx1On", 1 }, { "fx1Time", 1 }, { "fx1Feedback", 1 } }, 120.0, 240.0 },
         { "echo without mix", { { "fx1On", 1 }, { "fx1Mix", 0 } }, 120.0, 0.15 },
@@ -145,10 +153,15 @@ TEST_F (ProcessorFrame, HostBypassCopiesMonoInputToBothOutputs)
         block.setSample (0, i, 0.01f * static_cast<float> (i));
         block.setSample (1, i, -1.0f);
     }
+    // Even bypassed, what leaves the plug-in is finite.
+    block.setSample (0, 10, std::numeric_limits<float>::quiet_NaN());
+    block.setSample (0, 11, std::numeric_limits<float>::infinity());
     juce::MidiBuffer midi;
     processor.processBlockBypassed (block, midi);
     for (int i = 0; i < 64; ++i)
-        ASSERT_FLOAT_EQ (block.getSample (1, i), 0.01f * static_cast<float> (i));
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_FLOAT_EQ (block.getSample (ch, i), i == 10 || i == 11 ? 0.0f : 0.01f * static_cast<float> (i))
+                << "channel " << ch << " sample " << i;
 }
 
 TEST_F (ProcessorFrame, StateRoundTripsParameterValues)

@@ -1,7 +1,7 @@
 // The chain of one span as the host sees it: gains, ramps, bypass paths, channel handling, the
 // tuner path and the meters. The cabinet is switched off, leaving its final-path level of
-// -6.5 dB; the amp, pedals and effects pass audio unchanged for now, so every expected value is
-// a product of the chain's own gains.
+// -6.5 dB; the amp and effects pass audio unchanged for now and no pedal plays unless a test
+// switches one on, so every expected value is a product of the chain's own gains.
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -85,7 +85,6 @@ TEST (SignalChain, ExactGainOfEveryPath)
         { "amp bypass", { { "ampbypass", 1.0f } }, chainGain },
         { "pedal bypass", { { "pedalbypass", 1.0f } }, chainGain },
         { "effects bypass", { { "fxbypass", 1.0f } }, chainGain },
-        { "pedal on in the chain", { { "p1On", 1.0f } }, chainGain },
         { "pre gain without amp models", { { "pre", 12.0f } }, chainGain },
     };
     for (const auto& c : cases)
@@ -102,6 +101,38 @@ TEST (SignalChain, ExactGainOfEveryPath)
             }
         }
     }
+}
+
+// A pedal switched on plays; switched off it fades out, and the chain is again bit for bit the
+// chain that never had a pedal on: the board gate, closed by a pause while the pedal played,
+// comes back to exactly unity.
+TEST (SignalChain, APedalSwitchedOffLeavesTheChainAsItWas)
+{
+    Chain chain (2, 2, { { "p1On", 1.0f }, { "gatebypass", 0.0f }, { "gate", -30.0f } });
+    Chain reference (2, 2, { { "gatebypass", 0.0f }, { "gate", -30.0f } });
+    float moved = 0.0f;
+    for (int span = 0; span < 10; ++span)
+        moved = std::max (moved, std::abs (chain.play (0.25f).getSample (0, block - 1)
+                                           - reference.play (0.25f).getSample (0, block - 1)));
+    EXPECT_GT (moved, 0.01f);
+    for (int span = 0; span < 40; ++span)
+    {
+        chain.play (0.0f);
+        reference.play (0.0f);
+    }
+    EXPECT_LT (chain.processor.boardGate.smoothedGain, 0.5f);
+
+    setParameter (chain.processor, "p1On", 0.0f);
+    for (int span = 0; span < 30; ++span)
+    {
+        chain.play (0.25f);
+        reference.play (0.25f);
+    }
+    const auto out = chain.play (0.25f);
+    const auto expected = reference.play (0.25f);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < block; ++i)
+            ASSERT_EQ (out.getSample (ch, i), expected.getSample (ch, i)) << i;
 }
 
 TEST (SignalChain, GainChangeRampsAcrossOneSpan)
@@ -218,7 +249,7 @@ TEST (SignalChain, PedalAndEffectsBypassSwitchOffWhatThePushSwitchedOn)
     EXPECT_TRUE (chain.processor.fxBoard.echo.enabled);
     EXPECT_TRUE (chain.processor.fxBoard.chamber.enabled);
     EXPECT_TRUE (chain.processor.fxBoard.echo.stereo);
-    EXPECT_EQ (chain.processor.fxBoard.chamber.stereoTarget, 1.0f);
+    EXPECT_EQ (chain.processor.fxBoard.chamber.stereoTarget(), 1.0f);
 
     setParameter (chain.processor, "pedalbypass", 1.0f);
     setParameter (chain.processor, "fxbypass", 1.0f);
@@ -233,9 +264,9 @@ TEST (SignalChain, StereoEffectsStartAtTheirTargets)
     Chain chain (2, 2, { { "fx1PingPong", 1.0f } });
     chain.play (0.25f);
     const auto& fx = chain.processor.fxBoard;
-    EXPECT_EQ (fx.echo.pingPongTarget, 1.0f);
-    EXPECT_EQ (fx.echo.pingPongSmoothed, 1.0f);
-    EXPECT_EQ (fx.chamber.stereoSmoothed, 1.0f);
+    EXPECT_EQ (fx.echo.pingPongTarget(), 1.0f);
+    EXPECT_EQ (fx.echo.pingPongAmount(), 1.0f);
+    EXPECT_EQ (fx.chamber.stereoAmount(), 1.0f);
 }
 
 TEST (SignalChain, MetersReadKnownLevels)
