@@ -34,13 +34,26 @@ inline std::vector<float> run (neural::DSP& model, const std::vector<float>& inp
     return output;
 }
 
-inline std::vector<float> sine (double hz, double levelDb, int frames)
+inline std::vector<float> sine (double hz, double levelDb, int frames, double sampleRate = rate)
 {
     std::vector<float> x (static_cast<size_t> (frames));
     const double amplitude = std::pow (10.0, levelDb / 20.0);
     for (int i = 0; i < frames; ++i)
-        x[static_cast<size_t> (i)] = static_cast<float> (amplitude * std::sin (2.0 * pi * hz * i / rate));
+        x[static_cast<size_t> (i)] = static_cast<float> (amplitude * std::sin (2.0 * pi * hz * i / sampleRate));
     return x;
+}
+
+// The signal in single precision, scaled to the given RMS level over its whole length.
+inline std::vector<float> atLevel (const std::vector<double>& x, double rmsDb)
+{
+    double sum = 0.0;
+    for (const double v : x)
+        sum += v * v;
+    const double scale = std::pow (10.0, rmsDb / 20.0) / std::sqrt (sum / static_cast<double> (x.size()));
+    std::vector<float> out (x.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        out[i] = static_cast<float> (x[i] * scale);
+    return out;
 }
 
 // A strummed-and-picked figure of decaying harmonic tones (fundamentals 82 Hz to 330 Hz, bright
@@ -62,14 +75,7 @@ inline std::vector<float> guitarLike (double rmsDb, int frames)
             x[static_cast<size_t> (i)] += v;
         }
     }
-    double sum = 0.0;
-    for (const double v : x)
-        sum += v * v;
-    const double scale = std::pow (10.0, rmsDb / 20.0) / std::sqrt (sum / frames);
-    std::vector<float> out (x.size());
-    for (size_t i = 0; i < x.size(); ++i)
-        out[i] = static_cast<float> (x[i] * scale);
-    return out;
+    return atLevel (x, rmsDb);
 }
 
 inline double rmsDb (const std::vector<float>& y, size_t from)
@@ -89,19 +95,89 @@ inline double amplitudeAt (const std::vector<float>& y, size_t from, size_t coun
     return 2.0 * std::abs (sum) / static_cast<double> (count);
 }
 
+// A phrase of two plucked strings (Karplus-Strong, A2 then D3 half-way through), `period` samples
+// long and scaled to the given RMS level, for repeating: a busy, steady guitar-like signal whose
+// every period has the same loudness.
+inline std::vector<float> pluckedPhrase (double rmsDb, int period)
+{
+    std::vector<double> x (static_cast<size_t> (period), 0.0);
+    juce::Random random (11);
+    for (const auto& [hz, first] : { std::pair { 110.0, 0 }, std::pair { 146.83, period / 2 } })
+    {
+        std::vector<double> line (static_cast<size_t> (std::lround (rate / hz)));
+        for (auto& v : line)
+            v = 2.0 * random.nextDouble() - 1.0;
+        for (size_t i = 0; static_cast<int> (i) + first < period; ++i)
+        {
+            const size_t k = i % line.size();
+            const double v = line[k];
+            x[i + static_cast<size_t> (first)] += v;
+            line[k] = 0.996 * 0.5 * (v + line[(k + 1) % line.size()]);
+        }
+    }
+    return atLevel (x, rmsDb);
+}
+
+// Power spectrum of `n` (a power of two) samples from `from`, 4-term Blackman-Harris window:
+// its side lobes are 92 dB down, so weak products are not hidden under a strong tone's skirt.
+inline std::vector<double> powerSpectrum (const std::vector<float>& y, size_t from, int order)
+{
+    const int n = 1 << order;
+    juce::dsp::FFT fft (order);
+    std::vector<float> x (2 * static_cast<size_t> (n), 0.0f);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = 2.0 * pi * i / n;
+        const double w = 0.35875 - 0.48829 * std::cos (t) + 0.14128 * std::cos (2.0 * t) - 0.01168 * std::cos (3.0 * t);
+        x[static_cast<size_t> (i)] = static_cast<float> (y[from + static_cast<size_t> (i)] * w);
+    }
+    fft.performFrequencyOnlyForwardTransform (x.data(), true);
+    std::vector<double> power (static_cast<size_t> (n / 2 + 1));
+    for (size_t k = 0; k < power.size(); ++k)
+        power[k] = static_cast<double> (x[k]) * x[k];
+    return power;
+}
+
+// Of the output of a sine at `hz` (sampled at `sampleRate`): the power of everything that is
+// neither the tone, one of its harmonics nor DC (aliased products, noise), in dB against the
+// total.
+inline double inharmonicDb (const std::vector<float>& y, size_t from, double sampleRate, double hz)
+{
+    constexpr int order = 14;
+    const auto power = powerSpectrum (y, from, order);
+    const double binHz = sampleRate / (1 << order);
+    double total = 0.0, inharmonic = 0.0;
+    for (size_t k = 0; k < power.size(); ++k)
+    {
+        const double f = static_cast<double> (k) * binHz;
+        const double harmonic = std::round (f / hz) * hz;
+        total += power[k];
+        // The window's main lobe is four bins wide on each side.
+        if (std::abs (f - harmonic) > 5.0 * binHz)
+            inharmonic += power[k];
+    }
+    return 10.0 * std::log10 (inharmonic / total + 1e-30);
+}
+
+// Total harmonic distortion (harmonics 2 to 20 against the fundamental) over `count` samples
+// holding whole periods of `hz`.
+inline double thdOf (const std::vector<float>& y, size_t from, size_t count, double hz)
+{
+    const double fundamental = amplitudeAt (y, from, count, hz);
+    double harmonics = 0.0;
+    for (int h = 2; h <= 20 && h * hz < 0.5 * rate; ++h)
+    {
+        const double a = amplitudeAt (y, from, count, h * hz);
+        harmonics += a * a;
+    }
+    return std::sqrt (harmonics) / (fundamental + 1e-30);
+}
+
 // Total harmonic distortion (harmonics 2 to 20 against the fundamental) of a 220 Hz sine at
 // -20 dBFS; one second holds exactly 220 periods.
 inline double thd220 (neural::DSP& model)
 {
-    const auto y = run (model, sine (220.0, -20.0, settle + 48000));
-    const double fundamental = amplitudeAt (y, settle, 48000, 220.0);
-    double harmonics = 0.0;
-    for (int h = 2; h <= 20; ++h)
-    {
-        const double a = amplitudeAt (y, settle, 48000, 220.0 * h);
-        harmonics += a * a;
-    }
-    return std::sqrt (harmonics) / (fundamental + 1e-30);
+    return thdOf (run (model, sine (220.0, -20.0, settle + 48000)), settle, 48000, 220.0);
 }
 
 // Power (dB) of the settled output in a frequency band, from 4096-point Hann-windowed spectra.
@@ -116,7 +192,8 @@ inline double bandPowerDb (const std::vector<float>& y, size_t from, double lowH
     {
         std::fill (x.begin(), x.end(), 0.0f);
         for (int i = 0; i < n; ++i)
-            x[static_cast<size_t> (i)] = static_cast<float> (y[start + static_cast<size_t> (i)] * (0.5 - 0.5 * std::cos (2.0 * pi * i / n)));
+            x[static_cast<size_t> (i)] =
+                static_cast<float> (y[start + static_cast<size_t> (i)] * (0.5 - 0.5 * std::cos (2.0 * pi * i / n)));
         fft.performFrequencyOnlyForwardTransform (x.data(), true);
         for (int k = 0; k <= n / 2; ++k)
         {

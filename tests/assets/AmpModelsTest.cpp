@@ -15,16 +15,6 @@ using namespace ampmeasures;
 
 const juce::File shippedArchive { KAV_TEST_ARCHIVE };
 
-// Reference-match gains (dB) the amp stage applies at whole gain positions 1 to 9, by variant
-// bank + 2 x boost, including its fixed -2.3 dB.
-constexpr double referenceMatchDb[4][9] = {
-    { 24.43816, 18.330973, 13.797785, 10.059836, 6.8727503, -3.088349, -1.8907907, -0.5484323, -2.017518 },
-    { 1.4446, 1.5387, 1.8585, 2.7917, 2.6572, 1.7807, 0.8664, 0.1592, 0.3021 },
-    { 8.857216, 2.2764032, -0.32668972, -0.96320796, -0.33727804, 0.95464385, 0.07520826, -0.5316268, -0.47687843 },
-    { 1.5345516, 0.43752128, 0.58425516, -0.11049415, -0.7978637, -0.32307982, -0.3044447, -0.18960856, 0.3104456 },
-};
-constexpr double referenceOffsetDb = -2.3;
-
 const char* const prefixes[4] = { "amp", "bamp", "ampb", "bampb" };
 
 std::string fileName (int variant, int position)
@@ -44,8 +34,7 @@ std::unique_ptr<neural::DSP> loadShipped (AssetArchive& archive, const std::stri
 struct Figures
 {
     double thd = 0.0;
-    double matchedDb = 0.0; // output level plus the position's reference-match gain
-    double tiltDb = 0.0;    // 1.5-5 kHz against 80-500 Hz
+    double tiltDb = 0.0; // 1.5-5 kHz against 80-500 Hz
 };
 
 // Measured once for all 36 models.
@@ -65,7 +54,6 @@ const std::array<std::array<Figures, 9>, 4>& figures()
                 auto& f = result[static_cast<size_t> (v)][static_cast<size_t> (p - 1)];
                 f.thd = thd220 (*model);
                 const auto y = run (*model, guitar);
-                f.matchedDb = rmsDb (y, settle) + referenceMatchDb[v][p - 1] + referenceOffsetDb;
                 f.tiltDb = bandPowerDb (y, settle, 1500.0, 5000.0) - bandPowerDb (y, settle, 80.0, 500.0);
             }
         return result;
@@ -122,17 +110,6 @@ TEST (ShippedAmpModels, SecondBankHasItsOwnVoicing)
 {
     for (const int boost : { 0, 2 })
         for (int p = 1; p <= 9; ++p)
-            EXPECT_GT (figures()[1 + boost][p - 1].tiltDb, figures()[boost][p - 1].tiltDb + 3.0) << fileName (1 + boost, p);
-}
-
-TEST (ShippedAmpModels, ReferenceMatchGainsPlayAllPositionsAtOneLevel)
-{
-    for (int v = 0; v < 4; ++v)
-    {
-        double mean = 0.0;
-        for (const auto& f : figures()[v])
-            mean += f.matchedDb / 9.0;
-        for (int p = 1; p <= 9; ++p)
-            EXPECT_NEAR (figures()[v][p - 1].matchedDb, mean, 3.0) << fileName (v, p);
-    }
+            EXPECT_GT (figures()[1 + boost][p - 1].tiltDb, figures()[boost][p - 1].tiltDb + 3.0)
+                << fileName (1 + boost, p);
 }

@@ -14,7 +14,10 @@ namespace
 {
 using namespace testarchives;
 
-juce::MemoryBlock text (const char* s) { return { s, std::strlen (s) }; }
+juce::MemoryBlock text (const char* s)
+{
+    return { s, std::strlen (s) };
+}
 
 juce::MemoryBlock noiseLike (size_t size)
 {
@@ -37,7 +40,9 @@ std::vector<Entry> sampleEntries()
 class CountingStream : public juce::MemoryInputStream
 {
 public:
-    CountingStream (const juce::MemoryBlock& block, size_t& counter) : MemoryInputStream (block, true), count (counter) {}
+    CountingStream (const juce::MemoryBlock& block, size_t& counter) : MemoryInputStream (block, true), count (counter)
+    {
+    }
 
     int read (void* dest, int numBytes) override
     {
@@ -198,7 +203,8 @@ TEST (ModuleLocation, ArchiveLiesTwoFoldersAboveTheModule)
         { "/p/KAV AMP.vst3/Contents/x86_64-linux/KAV AMP.so", "/p/KAV AMP.vst3/Contents/Resources/KAVAMP.assets.zip" },
         { "build/KAV AMP.vst3/Contents/x86_64-linux/KAV AMP.so",
           "/work/session/build/KAV AMP.vst3/Contents/Resources/KAVAMP.assets.zip" },
-        { "./x.vst3/Contents/x86_64-linux/../x86_64-linux/x.so", "/work/session/x.vst3/Contents/Resources/KAVAMP.assets.zip" },
+        { "./x.vst3/Contents/x86_64-linux/../x86_64-linux/x.so",
+          "/work/session/x.vst3/Contents/Resources/KAVAMP.assets.zip" },
         { "../other/b.vst3/Contents/x86_64-linux/b.so", "/work/other/b.vst3/Contents/Resources/KAVAMP.assets.zip" },
     };
     for (const auto& c : cases)

@@ -70,8 +70,8 @@ enum Type
 
 TEST (CabinetData, MicrophoneResponsesHaveTheDesignerFormat)
 {
-    const float levels[] = { 0.0456f,  0.2707f,  -1.8792f, -1.8465f, -1.843f,  -0.5903f, -2.3755f, -2.7347f, -4.6001f,
-                             -2.8585f, -3.2803f, -2.5699f, 1.3163f,  0.7324f,  -0.3037f, 0.7325f,  -0.0851f, 1.1307f };
+    const float levels[] = { 0.0456f,  0.2707f,  -1.8792f, -1.8465f, -1.843f, -0.5903f, -2.3755f, -2.7347f, -4.6001f,
+                             -2.8585f, -3.2803f, -2.5699f, 1.3163f,  0.7324f, -0.3037f, 0.7325f,  -0.0851f, 1.1307f };
     for (size_t i = 0; i < ZorvCabMicIrs::irs.size(); ++i)
     {
         const auto& e = ZorvCabMicIrs::irs[i];
@@ -94,10 +94,10 @@ TEST (CabinetData, ResponsesSoundLikeGuitarCabinets)
             const double mids = s.db (1000.0);
             const double presence = s.peakDb (2000.0, 4000.0);
             SCOPED_TRACE (testing::Message() << "cabinet " << c << ", type " << t);
-            EXPECT_LT (s.db (40.0), mids - 6.0);        // low-frequency roll-off
+            EXPECT_LT (s.db (40.0), mids - 6.0);                   // low-frequency roll-off
             EXPECT_GT (s.peakDb (70.0, 160.0), s.db (40.0) + 6.0); // the speaker's resonance stands out
-            EXPECT_GT (presence, mids);                 // presence peak
-            EXPECT_LT (s.db (10000.0), presence - 18.0); // steep top roll-off
+            EXPECT_GT (presence, mids);                            // presence peak
+            EXPECT_LT (s.db (10000.0), presence - 18.0);           // steep top roll-off
         }
 
     // Microphone character on every cabinet: the ribbons are darker than the dynamics and the
@@ -126,14 +126,27 @@ TEST (CabinetData, BandTablesCarryTheirKnownValues)
         float actual, expected;
     };
     const Case cases[] = {
-        { levels[6], -0.7749f },         { levels[7], 0.388f },            { levels[44], 0.6555f },
-        { levels[45], 0.6555f },         { levels[46], 0.5085f },          { levels[47], 0.5756f },
-        { levels[48], 0.6035f },         { levels[49], 0.5761f },          { curves[6][0], 0.997f },
-        { curves[6][180], 2.4219f },     { curves[6][239], 2.6484f },      { curves[7][0], 0.9513f },
-        { curves[7][200], -6.4442f },    { curves[7][239], -5.0929f },     { curves[44][0], -1.4052f },
-        { curves[44][239], -5.8537f },   { ZorvCabDistance::curves[6][0], -2.293304f },
-        { ZorvCabDistance::curves[6][180], 1.276827f }, { ZorvCabDistance::curves[6][239], -0.534171f },
-        { ZorvCabMicIrs::correctionDb[1][149], 0.0029f }, { ZorvCabMicIrs::correctionDb[1][209], 0.0908f },
+        { levels[6], -0.7749f },
+        { levels[7], 0.388f },
+        { levels[44], 0.6555f },
+        { levels[45], 0.6555f },
+        { levels[46], 0.5085f },
+        { levels[47], 0.5756f },
+        { levels[48], 0.6035f },
+        { levels[49], 0.5761f },
+        { curves[6][0], 0.997f },
+        { curves[6][180], 2.4219f },
+        { curves[6][239], 2.6484f },
+        { curves[7][0], 0.9513f },
+        { curves[7][200], -6.4442f },
+        { curves[7][239], -5.0929f },
+        { curves[44][0], -1.4052f },
+        { curves[44][239], -5.8537f },
+        { ZorvCabDistance::curves[6][0], -2.293304f },
+        { ZorvCabDistance::curves[6][180], 1.276827f },
+        { ZorvCabDistance::curves[6][239], -0.534171f },
+        { ZorvCabMicIrs::correctionDb[1][149], 0.0029f },
+        { ZorvCabMicIrs::correctionDb[1][209], 0.0908f },
     };
     for (size_t i = 0; i < std::size (cases); ++i)
         EXPECT_NEAR (cases[i].actual, cases[i].expected, 1e-4f) << "case " << i;

@@ -26,13 +26,15 @@ juce::String resourceNameOf (const juce::String& fileName)
 struct Served
 {
     explicit Served (std::unique_ptr<AssetArchive> a)
-        : archive (std::move (a)), table ([this] (const juce::String& path) -> const juce::MemoryBlock& { return archive->get (path); })
+        : archive (std::move (a)),
+          table ([this] (const juce::String& path) -> const juce::MemoryBlock& { return archive->get (path); })
     {
     }
 
     std::unique_ptr<juce::InputStream> stream (const juce::String& assetName) const
     {
-        return createAssetInputStream (assetName, [this] (const char* name, int& size) { return table.find (name, size); });
+        return createAssetInputStream (assetName,
+                                       [this] (const char* name, int& size) { return table.find (name, size); });
     }
 
     std::unique_ptr<AssetArchive> archive;
@@ -52,9 +54,11 @@ TEST (NamedResources, TableListsTheEightyFiveResourcesInOrder)
 {
     ASSERT_EQ (BinaryData::namedResourceListSize, 85);
     const auto& table = NamedResourceTable::resources();
-    const char* const spotChecks[][2] = { { "amp01.nmod", "amp01_nmod" }, { "bampb09.nmod", "bampb09_nmod" },
-                                          { "CAB A.png", "CAB_A_png" },   { "CAB3.wav", "CAB3_wav" },
-                                          { "pedal4.nmod", "pedal4_nmod" }, { "page_text_tuner.png", "page_text_tuner_png" } };
+    const char* const spotChecks[][2] = {
+        { "amp01.nmod", "amp01_nmod" },   { "bampb09.nmod", "bampb09_nmod" },
+        { "CAB A.png", "CAB_A_png" },     { "CAB3.wav", "CAB3_wav" },
+        { "pedal4.nmod", "pedal4_nmod" }, { "page_text_tuner.png", "page_text_tuner_png" }
+    };
     const int spotIndex[] = { 0, 35, 37, 45, 63, 84 };
     for (size_t i = 0; i < 6; ++i)
     {
@@ -91,7 +95,7 @@ TEST (NamedResources, DeclaredSizesAreTheShippedSizes)
         EXPECT_EQ (data != nullptr, entry != nullptr) << r.name;
         shipped += entry != nullptr ? 1 : 0;
     }
-    EXPECT_EQ (shipped, 43); // 40 models and 3 cabinet files
+    EXPECT_EQ (shipped, 85); // 40 models, 3 cabinet files and the editor's images and layout
 }
 
 TEST (NamedResources, LookupRules)
@@ -103,10 +107,10 @@ TEST (NamedResources, LookupRules)
     EXPECT_EQ (size, BinaryData::amp01_nmodSize);
     EXPECT_EQ (std::memcmp (amp, served.archive->get ("legacy/amp01.nmod").getData(), static_cast<size_t> (size)), 0);
 
-    // Shipped by nobody yet: a known name, null data, its declared size.
     size = -1;
-    EXPECT_EQ (served.table.find ("CAB_A_png", size), nullptr);
-    EXPECT_EQ (size, BinaryData::CAB_A_pngSize);
+    const char* caption = served.table.find ("CAB_A_png", size);
+    ASSERT_NE (caption, nullptr);
+    EXPECT_EQ (size, static_cast<int> (served.archive->get ("legacy/CAB A.png").getSize()));
 
     for (const char* name : { static_cast<const char*> (nullptr), "", "amp01.nmod", "AMP01_NMOD", "amp10_nmod" })
     {
@@ -125,13 +129,20 @@ TEST (NamedResources, AssetStreamsFollowTheNamingRules)
         const char* entry; // null: no stream
     };
     const Case cases[] = {
-        { "amp01.nmod", "legacy/amp01.nmod" },   { "bampb09.nmod", "legacy/bampb09.nmod" },
-        { "pedal2.nmod", "legacy/pedal2.nmod" }, { "CAB1.wav", "legacy/CAB1.wav" },
-        { "CAB3.wav", "legacy/CAB3.wav" },       { "AMP01.NMOD", nullptr }, // passes the suffix test, no such resource
-        { "amp01.NMOD", nullptr },               { "amp-01.nmod", nullptr },
-        { "cab1.wav", nullptr },                 { "CAB4.wav", nullptr },
-        { "CAB A.png", nullptr },                { "KAVAMP_GUI.json", nullptr },
-        { "", nullptr },                         { ".nmod", nullptr },
+        { "amp01.nmod", "legacy/amp01.nmod" },
+        { "bampb09.nmod", "legacy/bampb09.nmod" },
+        { "pedal2.nmod", "legacy/pedal2.nmod" },
+        { "CAB1.wav", "legacy/CAB1.wav" },
+        { "CAB3.wav", "legacy/CAB3.wav" },
+        { "AMP01.NMOD", nullptr }, // passes the suffix test, no such resource
+        { "amp01.NMOD", nullptr },
+        { "amp-01.nmod", nullptr },
+        { "cab1.wav", nullptr },
+        { "CAB4.wav", nullptr },
+        { "CAB A.png", nullptr },
+        { "KAVAMP_GUI.json", nullptr },
+        { "", nullptr },
+        { ".nmod", nullptr },
     };
     for (const auto& c : cases)
     {
@@ -158,7 +169,8 @@ TEST (NamedResources, ForeignArchiveNeverLetsAReaderPastItsBytes)
     juce::MemoryBlock shortModel (static_cast<size_t> (BinaryData::amp02_nmodSize - 1));
     juce::MemoryBlock longModel (static_cast<size_t> (BinaryData::amp03_nmodSize + 100));
     Served served (std::make_unique<AssetArchive> (std::make_unique<juce::MemoryInputStream> (
-        zipOf ({ { "legacy/amp02.nmod", shortModel }, { "legacy/amp03.nmod", longModel }, { "legacy/CAB1.wav", {} } }), true)));
+        zipOf ({ { "legacy/amp02.nmod", shortModel }, { "legacy/amp03.nmod", longModel }, { "legacy/CAB1.wav", {} } }),
+        true)));
 
     int size = -1;
     EXPECT_EQ (served.table.find ("amp01_nmod", size), nullptr);

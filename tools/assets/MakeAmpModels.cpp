@@ -3,44 +3,70 @@
 // Every file is a WaveNet of the fast fixed shape (one layer array of 23 dilated layers, 3
 // channels, LeakyReLU with slope 0.01, a 16-tap head), and its weights are designed, not
 // trained. The network is used as a small signal-flow machine: the residual channels r0, r1, r2
-// are registers, activation channels 1 and 2 are hidden work units, and activation channel 0 is
-// the only one the head listens to. A unit whose input always stays above zero (a bias B larger
-// than the signal) is linear, so a layer can rewrite a register with any short dilated FIR:
-// unit = B + FIR(r) - r, register += unit - B. Units with small biases are ReLU kinks.
+// are registers, and each layer's three units either rewrite registers with a short dilated FIR
+// of the registers (a linear unit, held inside one linear region of the LeakyReLU by its bias)
+// or add a ReLU kink of a register to them. Activation channel 0 is the one the head listens
+// to, so unit 0 only serves as a linear unit in the leaky region, on signals known to stay
+// small: it passes the head a hundredth of its signal scaled down 256 times. Units 1 and 2 see
+// the input's own level; a linear unit there that runs out of its region turns quiet instead,
+// and nothing after stage 1 reads what they leave: far beyond any real signal the models only
+// clip.
 //
-//   layers 0-3   (dilation 1, 3, 7, 17)  pre-emphasis and bass cut: r0 carries the input
-//                                         delayed by 58 samples through a linear-phase treble
-//                                         lift, r1 a cascade of box filters of the input with the
-//                                         same delay; r0 - bassCut * r1 is the input with its
-//                                         lows cut by the given fraction.
-//   layers 4-15                           the gain-staged asymmetric saturation: 24 ReLU units of
-//                                         u = drive * (r0 - bassCut * r1) sum, through the 1x1
-//                                         weights, into r2 the piecewise-linear curve through
-//                                         the points of a biased tanh at the shaper nodes (flat
-//                                         beyond the last node; negative nodes spread wider).
-//   layers 16-21 (dilation 1 ... 101)     r1 becomes a cascade of box filters of r2,
-//   layer 22     (dilation 239)           whose last stage is subtracted from r2 in the single
-//                                         output unit: a DC blocker without delay.
+// The voicing is a preamp of gentle stages with filtering between them, so that no stage has to
+// clip hard and the saturation stays smooth enough to alias little at 48 kHz. A higher gain
+// position drives every stage harder and rolls more treble off before it.
+//
+//   layers 0-3   (dilation 1, 3, 7, 17)  input: r0 = the input through a treble roll-off and a
+//                                         treble lift, about 57 samples late; r1 = a box
+//                                         cascade of the input with the same delay.
+//   layers 4-6                            stage 1 into r2: a curve of ReLU kinks of
+//                                         gain * (r0 - bassCut * r1), the input with its lows
+//                                         cut. It ends flat, so nothing after it grows with the
+//                                         input's level.
+//   layers 7-8   (dilation 1, 3)          treble roll-off and gain into stage 2: r0 = r2 = an
+//                                         18-tap one-pole low pass of r2.
+//   layers 8-10                           stage 2, kinks in place on r0, each also added to r2,
+//                                         which layers 9 and 10 box-filter further;
+//   layer 11     (dilation 41)            the coupling high-pass and gain into stage 3:
+//                                         r0 = gain * (r0 - coupling * box (r2)).
+//   layers 11-13                          stage 3 in place on r0;
+//   layers 14-15                          a 15-tap two-pole treble roll-off and gain, stage 4.
+//   layers 16-21                          a treble roll-off and gain, then the symmetric output
+//                                         stage in place on r0; r2 starts as the same signal,
+//                                         takes every kink too and is box-filtered in layers
+//                                         17-21;
+//   layer 22     (dilation 239)           the output unit, r0 minus the last box stage of r2: a
+//                                         DC blocker without delay.
 //   head                                  the post filter: a linear-phase 15-tap least-squares
 //                                         fit of the voicing's curve, then the head scale that
 //                                         sets the output level.
 //
-// Output levels are calibrated on guitar-like material (noise-excited plucks and picked tones of
-// decaying partials) at the input level of the recipe: the output of gain position p of variant
-// v (bank + 2 x boost) is set so that adding the processor's reference-match gain for that
-// position plays it at the matched level. Positions that the processor delays by one sample to
-// align neighbours get their head one sample early.
+// A stage's curve has slope 1 at the origin and, on each side, the recipe's nodes: levels of
+// the stage's input beyond which the slope is the node's. Every kink's leak (a LeakyReLU is
+// 0.99 ReLU (z) + 0.01 z) is taken back out, so the network computes the curves all but exactly.
+//
+// The recipe gives each voicing's stages at no drive and at full drive; each set places its nine
+// gain positions between them ("drive", chosen so that distortion rises evenly with the gain)
+// and may add gain for the boost, a treble lift of its own, more bass cut and deeper treble
+// roll-offs (see voicing below).
+//
+// Output levels are set on plucked strings at the recipe's input level: every model plays them
+// at the recipe's model level. The loudness match across variants, gain steps and cabinets is
+// measured afterwards on these files (kav_make_amp_level_tables). Positions that the processor
+// delays by one sample to align neighbours get their head one sample early.
 //
 // Usage: kav_make_amp_models <recipe.json> <output folder>
+#include "CalibrationSignal.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -54,16 +80,26 @@ constexpr double pi = 3.14159265358979323846;
 constexpr int channels = 3;
 constexpr int numLayers = 23;
 constexpr int headTaps = 16;
-constexpr std::array<int, numLayers> kernelSizes { 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 15, 15, 6, 6, 6, 6, 6, 6, 6 };
-constexpr std::array<int, numLayers> dilations { 1,  3, 7,  17, 41, 101, 239, 1,  3,   7,   17, 41,
+constexpr std::array<int, numLayers> kernelSizes {
+    6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 15, 15, 6, 6, 6, 6, 6, 6, 6
+};
+constexpr std::array<int, numLayers> dilations { 1,   3,   7, 17, 41, 101, 239, 1,  3,  7,   17, 41,
                                                  101, 239, 1, 13, 1,  3,   7,   17, 41, 101, 239 };
 
-constexpr double preBias = 16.0;  // the input path stays linear up to about +14 dBFS
-constexpr double postBias = 8.0;  // the saturated signal stays well inside this
-constexpr double leak = 0.01;     // LeakyReLU slope
-constexpr int preDelay = 58;      // samples through layers 0-3
-constexpr int firstShaperLayer = 4;
-constexpr int firstBlockerLayer = 16;
+constexpr double leak = 0.01;        // LeakyReLU slope
+constexpr double inputRange = 64.0;  // linear units on the input stay linear up to about +30 dBFS
+constexpr double stageRange = 128.0; // after stage 1 the signals stay well inside this
+constexpr double leakRange = 16.0;   // and the kinks' leaks inside this
+constexpr double leakyScale = 256.0; // unit 0 works at 1/256 of its signal in the leaky region
+constexpr int outputUnit = 0;
+constexpr double calibrationSeconds = 1.5; // of guitar-like material
+
+enum Register
+{
+    r0 = 0,
+    r1 = 1,
+    r2 = 2
+};
 
 //==============================================================================
 struct Layer
@@ -77,7 +113,7 @@ struct Layer
     // Adds `value` to the weight that multiplies input channel `in`, `delay` samples back.
     void tap (int out, int in, int delay, double value)
     {
-        if (delay % dilation != 0 || delay / dilation >= kernel)
+        if (delay < 0 || delay % dilation != 0 || delay / dilation >= kernel)
             throw std::logic_error ("delay out of the layer's reach");
         const int t = kernel - 1 - delay / dilation;
         conv[static_cast<size_t> ((out * channels + in) * kernel + t)] += value;
@@ -102,235 +138,494 @@ struct Network
             layers.push_back (layer);
         }
     }
-
-    // unit `unit` of layer l rewrites register `reg` with the FIR {delay, gain} of register `src`.
-    void linearRewrite (int l, int unit, int reg, int src, const std::vector<std::pair<int, double>>& fir, double bias)
-    {
-        auto& layer = layers[static_cast<size_t> (l)];
-        for (const auto& [delay, gain] : fir)
-            layer.tap (unit, src, delay, gain);
-        layer.tap (unit, reg, 0, -1.0);
-        layer.bias[static_cast<size_t> (unit)] = bias;
-        layer.oneByOne[static_cast<size_t> (reg)][static_cast<size_t> (unit)] = 1.0;
-        layer.oneByOneBias[static_cast<size_t> (reg)] -= bias;
-    }
 };
 
-std::vector<std::pair<int, double>> box (int taps, int dilation)
+//==============================================================================
+// A linear combination of registers, each `delay` samples back.
+struct Term
 {
-    std::vector<std::pair<int, double>> fir;
+    int reg;
+    int delay;
+    double gain;
+};
+using Expr = std::vector<Term>;
+
+Expr operator* (double g, Expr e)
+{
+    for (auto& t : e)
+        t.gain *= g;
+    return e;
+}
+
+Expr operator+ (Expr a, const Expr& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+Expr operator- (const Expr& a, const Expr& b)
+{
+    return a + (-1.0) * b;
+}
+
+Expr reg (int r)
+{
+    return { { r, 0, 1.0 } };
+}
+
+// The FIR `taps` (tap k, `spacing` samples apart) of register r.
+Expr fir (int r, const std::vector<double>& taps, int spacing, int delay = 0)
+{
+    Expr e;
+    for (size_t k = 0; k < taps.size(); ++k)
+        e.push_back ({ r, delay + static_cast<int> (k) * spacing, taps[k] });
+    return e;
+}
+
+std::vector<double> box (int taps)
+{
+    return std::vector<double> (static_cast<size_t> (taps), 1.0 / taps);
+}
+
+// One ReLU kink of a curve.
+struct Kink
+{
+    double sign;      // +1: the kink bends values above the threshold, -1: values below minus it
+    double threshold; // >= 0
+    double weight;    // of ReLU (sign * value - threshold), added to the value
+};
+
+// Writes the network unit by unit. Every kink's leak is taken back out by the linear unit that
+// writes the same registers in that layer, or by a free unit 0; where neither exists only its
+// constant is taken out and the register keeps a slope a fraction of a percent lower.
+class Builder
+{
+public:
+    Network net;
+
+    // Unit `unit` of layer l sets register `targets[0]` and the others (which must hold the same
+    // value) to `value`; |value - old value| stays below `range`.
+    void assign (int l, int unit, std::vector<int> targets, const Expr& value, double range)
+    {
+        claim (l, unit);
+        assignments[l].push_back ({ unit, targets });
+        auto& layer = net.layers[static_cast<size_t> (l)];
+        const double scale = unit == outputUnit ? 1.0 / leakyScale : 1.0;
+        addTaps (layer, unit, value, scale);
+        layer.tap (unit, targets[0], 0, -scale);
+        layer.bias[static_cast<size_t> (unit)] = unit == outputUnit ? -range * scale : range;
+        const double weight = unit == outputUnit ? 1.0 / (leak * scale) : 1.0;
+        for (const int t : targets)
+        {
+            layer.oneByOne[static_cast<size_t> (t)][static_cast<size_t> (unit)] = weight;
+            layer.oneByOneBias[static_cast<size_t> (t)] += unit == outputUnit ? range : -range;
+        }
+    }
+
+    // Unit `unit` of layer l adds weight * ReLU (value - threshold) to every target register.
+    void kink (int l, int unit, std::vector<int> targets, const Expr& value, double threshold, double weight)
+    {
+        if (unit == outputUnit)
+            throw std::logic_error ("unit 0 reaches the head");
+        claim (l, unit);
+        auto& layer = net.layers[static_cast<size_t> (l)];
+        addTaps (layer, unit, value, 1.0);
+        layer.bias[static_cast<size_t> (unit)] = -threshold;
+        for (const int t : targets)
+            layer.oneByOne[static_cast<size_t> (t)][static_cast<size_t> (unit)] = weight / (1.0 - leak);
+        auto& pending = leaks[l][targets];
+        pending.value = pending.value + (weight * leak / (1.0 - leak)) * value;
+        pending.constant -= weight * leak / (1.0 - leak) * threshold;
+    }
+
+    // Units 1 and 2 of layer l set the target to `value` at any level, as the ReLU pair of
+    // (value - old value), whose difference is 1.01 times it.
+    void assignAnyLevel (int l, int target, const Expr& value)
+    {
+        auto& layer = net.layers[static_cast<size_t> (l)];
+        for (const int unit : { 1, 2 })
+        {
+            claim (l, unit);
+            const double sign = unit == 1 ? 1.0 : -1.0;
+            addTaps (layer, unit, value, sign);
+            layer.tap (unit, target, 0, -sign);
+            layer.oneByOne[static_cast<size_t> (target)][static_cast<size_t> (unit)] = sign / (1.0 + leak);
+        }
+    }
+
+    // A curve of ReLU kinks that all read `value`, added to the target by units 1 and 2 of
+    // consecutive layers from `first`: the first pair (at the origin) carries the slope there and
+    // takes in the leaks of all the others, so no linear unit is needed and any level is safe.
+    void parallelCurve (int first, int target, const Expr& value, const std::vector<std::array<Kink, 2>>& pairs)
+    {
+        double slope = 0.0, constant = 0.0; // of the other kinks' leaks
+        for (size_t i = 1; i < pairs.size(); ++i)
+            for (int u = 0; u < 2; ++u)
+            {
+                const auto& k = pairs[i][static_cast<size_t> (u)];
+                const int l = first + static_cast<int> (i);
+                claim (l, 1 + u);
+                auto& layer = net.layers[static_cast<size_t> (l)];
+                addTaps (layer, 1 + u, value, k.sign);
+                layer.bias[static_cast<size_t> (1 + u)] = -k.threshold;
+                layer.oneByOne[static_cast<size_t> (target)][static_cast<size_t> (1 + u)] = k.weight / (1.0 - leak);
+                slope += k.weight * leak / (1.0 - leak) * k.sign;
+                constant -= k.weight * leak / (1.0 - leak) * k.threshold;
+            }
+        // LeakyReLU (z) - LeakyReLU (-z) = 1.01 z.
+        const double origin = (pairs[0][0].weight - slope) / (1.0 + leak);
+        auto& layer = net.layers[static_cast<size_t> (first)];
+        for (int u = 0; u < 2; ++u)
+        {
+            claim (first, 1 + u);
+            addTaps (layer, 1 + u, value, u == 0 ? 1.0 : -1.0);
+            layer.oneByOne[static_cast<size_t> (target)][static_cast<size_t> (1 + u)] = u == 0 ? origin : -origin;
+        }
+        layer.oneByOneBias[static_cast<size_t> (target)] -= constant;
+    }
+
+    // The output unit: `value` plus a constant the head bias takes out again.
+    void output (const Expr& value, double range)
+    {
+        constexpr int l = numLayers - 1;
+        claim (l, outputUnit);
+        auto& layer = net.layers[static_cast<size_t> (l)];
+        addTaps (layer, outputUnit, value, 1.0);
+        layer.bias[static_cast<size_t> (outputUnit)] = range;
+    }
+
+    Network finish()
+    {
+        for (auto& [l, byTargets] : leaks)
+            for (auto& [targets, pending] : byTargets)
+            {
+                auto& layer = net.layers[static_cast<size_t> (l)];
+                const auto a = std::find_if (assignments[l].begin(), assignments[l].end(),
+                                             [&] (const Assignment& x) { return x.targets == targets; });
+                if (a != assignments[l].end())
+                {
+                    const double scale = a->unit == outputUnit ? 1.0 / leakyScale : 1.0;
+                    addTaps (layer, a->unit, (-1.0) * pending.value, scale);
+                    layer.bias[static_cast<size_t> (a->unit)] -= pending.constant * scale;
+                }
+                else if (! used[l][outputUnit])
+                {
+                    assign (l, outputUnit, targets, reg (targets[0]) - pending.value, leakRange);
+                    layer.bias[outputUnit] -= pending.constant / leakyScale;
+                }
+                else
+                {
+                    for (const int t : targets)
+                        layer.oneByOneBias[static_cast<size_t> (t)] -= pending.constant;
+                }
+            }
+        leaks.clear();
+        return net;
+    }
+
+private:
+    struct Assignment
+    {
+        int unit;
+        std::vector<int> targets;
+    };
+    struct Leak
+    {
+        Expr value;
+        double constant = 0.0;
+    };
+
+    void claim (int l, int unit)
+    {
+        if (used[l][static_cast<size_t> (unit)])
+            throw std::logic_error ("unit used twice");
+        used[l][static_cast<size_t> (unit)] = true;
+    }
+
+    static void addTaps (Layer& layer, int unit, const Expr& value, double scale)
+    {
+        for (const auto& t : value)
+            layer.tap (unit, t.reg, t.delay, t.gain * scale);
+    }
+
+    std::map<int, std::array<bool, channels>> used;
+    std::map<int, std::vector<Assignment>> assignments;
+    std::map<int, std::map<std::vector<int>, Leak>> leaks;
+};
+
+//==============================================================================
+// The network, computed layer by layer over a whole signal in double precision: what the
+// engine computes, up to its float rounding.
+std::vector<double> simulate (const Network& net, const std::vector<double>& x)
+{
+    const size_t n = x.size();
+    using Signal = std::vector<double>;
+    std::array<Signal, channels> stream, headSum, z;
+    for (size_t c = 0; c < channels; ++c)
+    {
+        stream[c].resize (n);
+        for (size_t s = 0; s < n; ++s)
+            stream[c][s] = net.rechannel[c] * x[s];
+        headSum[c].assign (n, 0.0);
+    }
+
+    for (const auto& layer : net.layers)
+    {
+        for (size_t o = 0; o < channels; ++o)
+        {
+            z[o].assign (n, layer.bias[o]);
+            if (layer.mixin[o] != 0.0)
+                for (size_t s = 0; s < n; ++s)
+                    z[o][s] += layer.mixin[o] * x[s];
+            for (size_t i = 0; i < channels; ++i)
+                for (int t = 0; t < layer.kernel; ++t)
+                {
+                    const double w =
+                        layer.conv[(o * channels + i) * static_cast<size_t> (layer.kernel) + static_cast<size_t> (t)];
+                    const auto delay = static_cast<size_t> ((layer.kernel - 1 - t) * layer.dilation);
+                    if (w != 0.0)
+                        for (size_t s = delay; s < n; ++s)
+                            z[o][s] += w * stream[i][s - delay];
+                }
+            for (size_t s = 0; s < n; ++s)
+            {
+                z[o][s] = z[o][s] >= 0.0 ? z[o][s] : leak * z[o][s];
+                headSum[o][s] += z[o][s];
+            }
+        }
+        for (size_t r = 0; r < channels; ++r)
+        {
+            const double b = layer.oneByOneBias[r];
+            for (size_t s = 0; s < n; ++s)
+                stream[r][s] += b;
+            for (size_t o = 0; o < channels; ++o)
+                if (const double w = layer.oneByOne[r][o]; w != 0.0)
+                    for (size_t s = 0; s < n; ++s)
+                        stream[r][s] += w * z[o][s];
+        }
+    }
+
+    std::vector<double> y (n, net.headBias);
+    for (size_t c = 0; c < channels; ++c)
+        for (int t = 0; t < headTaps; ++t)
+            if (const double w = net.head[c][static_cast<size_t> (t)]; w != 0.0)
+                for (size_t s = static_cast<size_t> (headTaps - 1 - t); s < n; ++s)
+                    y[s] += w * headSum[c][s - static_cast<size_t> (headTaps - 1 - t)];
+    for (auto& v : y)
+        v *= net.headScale;
+    return y;
+}
+
+//==============================================================================
+// A stage's curve: slope 1 from the origin, then on each side the recipe's nodes, each a level
+// of the stage's input and the slope of the curve beyond it. Both sides have as many nodes.
+struct Node
+{
+    double level, slope;
+};
+
+struct Curve
+{
+    std::vector<Node> positive, negative;
+};
+
+// The curve as kinks applied one after another to a register that starts as the input: each
+// one sees the values the earlier ones left, so its threshold is the curve's value at its node.
+std::vector<std::array<Kink, 2>> sequentialKinks (const Curve& curve)
+{
+    std::vector<std::array<Kink, 2>> pairs;
+    std::array<double, 2> slope { 1.0, 1.0 }, level { 0.0, 0.0 }, value { 0.0, 0.0 };
+    for (size_t i = 0; i < curve.positive.size(); ++i)
+    {
+        std::array<Kink, 2> pair;
+        for (size_t s = 0; s < 2; ++s)
+        {
+            const auto& node = (s == 0 ? curve.positive : curve.negative).at (i);
+            value[s] += slope[s] * (node.level - level[s]);
+            const double bend = 1.0 - node.slope / slope[s];
+            pair[s] = s == 0 ? Kink { 1.0, value[s], -bend } : Kink { -1.0, value[s], bend };
+            level[s] = node.level;
+            slope[s] = node.slope;
+        }
+        pairs.push_back (pair);
+    }
+    return pairs;
+}
+
+// The curve as kinks that all read the input; the first pair, at the origin, carries slope 1.
+std::vector<std::array<Kink, 2>> parallelKinks (const Curve& curve)
+{
+    std::vector<std::array<Kink, 2>> pairs { { Kink { 1.0, 0.0, 1.0 }, Kink { -1.0, 0.0, -1.0 } } };
+    std::array<double, 2> slope { 1.0, 1.0 };
+    for (size_t i = 0; i < curve.positive.size(); ++i)
+    {
+        const auto& up = curve.positive.at (i);
+        const auto& down = curve.negative.at (i);
+        pairs.push_back (
+            { Kink { 1.0, up.level, up.slope - slope[0] }, Kink { -1.0, down.level, slope[1] - down.slope } });
+        slope = { up.slope, down.slope };
+    }
+    return pairs;
+}
+
+//==============================================================================
+// FIR helpers. A treble roll-off is the impulse response of a one-pole low pass at `hz`, cut to
+// the given taps and scaled to unity gain at DC: little delay, and cascades of them roll off
+// like the preamp's stray capacitances do.
+double poleFor (double hz, double rate)
+{
+    return std::exp (-2.0 * pi * hz / rate);
+}
+
+std::vector<double> decay (double a, int taps)
+{
+    std::vector<double> h (static_cast<size_t> (taps));
+    double sum = 0.0;
     for (int k = 0; k < taps; ++k)
-        fir.emplace_back (k * dilation, 1.0 / taps);
-    return fir;
+        sum += h[static_cast<size_t> (k)] = std::pow (a, k);
+    for (auto& v : h)
+        v /= sum;
+    return h;
+}
+
+// Two such poles in a row: a steeper roll-off for the stage after the coupling high-pass.
+std::vector<double> doubleDecay (double a, int taps)
+{
+    std::vector<double> h (static_cast<size_t> (taps));
+    double sum = 0.0;
+    for (int k = 0; k < taps; ++k)
+        sum += h[static_cast<size_t> (k)] = (k + 1) * std::pow (a, k);
+    for (auto& v : h)
+        v /= sum;
+    return h;
+}
+
+// Treble lift, linear phase: 1 at DC, 1 + treble at 8 kHz, taps 3 samples apart, delay 6.
+std::vector<double> preEmphasis (double treble)
+{
+    const double c0 = 1.0 + 0.625 * treble, c1 = -0.25 * treble, c2 = -0.0625 * treble;
+    return { c2, c1, c0, c1, c2 };
 }
 
 //==============================================================================
 // The parameters one model is designed from.
+struct Stage
+{
+    double gain = 1.0;
+    double rollOffHz = 0.0; // corner of the treble roll-off before the stage, where it has one
+    Curve curve;
+};
+
 struct Design
 {
-    double drive = 1.0;      // linear gain into the saturation
-    double bassCut = 0.5;    // fraction of the lows taken out before the saturation
-    double treble = 0.5;     // lift of the pre-emphasis at 8 kHz is 1 + treble
-    double asymmetry = 0.0;  // bias of the tanh the saturation follows
-    double negativeNodeScale = 1.0;
-    std::vector<double> nodes;
-    std::vector<double> post; // 15 symmetric taps
+    double treble = 0.5;         // lift of the pre-emphasis at 8 kHz is 1 + treble
+    double bassCut = 0.5;        // fraction of the lows taken out before stage 1
+    double coupling = 0.9;       // fraction of the lows the coupling high-pass takes out before stage 3
+    std::array<Stage, 5> stages; // 1 to 4 and the output stage
+    std::vector<double> post;    // 15 symmetric taps
     bool earlyHead = false;
+    double rate = 48000.0;
 };
 
-// Treble lift, linear phase: 1 at DC, 1 + treble at 8 kHz, taps 3 samples apart, delay 6.
-std::vector<std::pair<int, double>> preEmphasis (double treble, int extraDelay)
+void stageKinks (Builder& b, int layer, const std::vector<int>& targets, const Expr& value,
+                 const std::array<Kink, 2>& pair)
 {
-    const double c0 = 1.0 + 0.625 * treble, c1 = -0.25 * treble, c2 = -0.0625 * treble;
-    return { { extraDelay, c2 }, { extraDelay + 3, c1 }, { extraDelay + 6, c0 }, { extraDelay + 9, c1 }, { extraDelay + 12, c2 } };
-}
-
-struct Kink
-{
-    double sign;      // +1 for a kink at u = threshold, -1 for one at u = -threshold
-    double threshold; // >= 0
-    double relu;      // weight of ReLU (sign * u - threshold) in the curve
-};
-
-// The saturation as ReLU kinks: the piecewise-linear curve through g (u) = (tanh (u + a) - tanh a)
-// / (1 - tanh^2 a) at 0 and at the nodes (negative nodes spread by the scale), flat beyond.
-std::vector<Kink> saturationKinks (const Design& d)
-{
-    const double ta = std::tanh (d.asymmetry);
-    const auto g = [&] (double u) { return (std::tanh (u + d.asymmetry) - ta) / (1.0 - ta * ta); };
-
-    std::vector<Kink> kinks;
-    for (const double sign : { 1.0, -1.0 })
+    for (int u = 0; u < 2; ++u)
     {
-        const double spread = sign > 0 ? 1.0 : d.negativeNodeScale;
-        double previousNode = 0.0, previousSlope = 0.0;
-        for (size_t k = 0; k <= d.nodes.size(); ++k)
-        {
-            // Slope of the curve along sign * u, from this node to the next.
-            double slope = 0.0;
-            if (k < d.nodes.size())
-            {
-                const double node = d.nodes[k] * spread;
-                slope = (g (sign * node) - g (sign * previousNode)) / (node - previousNode);
-            }
-            kinks.push_back ({ sign, previousNode, slope - previousSlope });
-            if (k < d.nodes.size())
-                previousNode = d.nodes[k] * spread;
-            previousSlope = slope;
-        }
+        const auto& k = pair[static_cast<size_t> (u)];
+        b.kink (layer, 1 + u, targets, k.sign * value, k.threshold, k.weight);
     }
-    return kinks;
-}
-
-double relu (double z) { return z > 0.0 ? z : 0.0; }
-
-double saturate (const std::vector<Kink>& kinks, double u)
-{
-    double y = 0.0;
-    for (const auto& k : kinks)
-        y += k.relu * relu (k.sign * u - k.threshold);
-    return y;
 }
 
 Network build (const Design& d)
 {
-    Network net;
+    Builder b;
+    const auto& s = d.stages;
 
-    // Layers 0-3: r0 = lifted input 58 samples late; r1 = box cascade of the input, same delay.
-    net.linearRewrite (0, 1, 0, 0, { { 4, 1.0 } }, preBias);
-    net.linearRewrite (0, 2, 1, 0, box (6, 1), preBias);
-    net.linearRewrite (1, 1, 0, 0, preEmphasis (d.treble, 0), preBias);
-    net.linearRewrite (1, 2, 1, 1, box (6, 3), preBias);
-    net.linearRewrite (2, 1, 0, 0, { { 14, 1.0 } }, preBias);
-    net.linearRewrite (2, 2, 1, 1, box (5, 7), preBias);
-    net.linearRewrite (3, 1, 0, 0, { { 34, 1.0 } }, preBias);
-    net.linearRewrite (3, 2, 1, 1, box (5, 17), preBias);
+    // Layers 0-3: r0 = the shaped input, r1 = a box cascade of the input, both about 57 late.
+    b.assign (0, 1, { r0 }, fir (r0, decay (poleFor (s[0].rollOffHz, d.rate), 6), 1), inputRange);
+    b.assign (0, 2, { r1 }, fir (r0, box (6), 1), inputRange);
+    b.assign (1, 1, { r0 }, fir (r0, preEmphasis (d.treble), 3), inputRange);
+    b.assign (1, 2, { r1 }, fir (r1, box (6), 3), inputRange);
+    b.assign (2, 1, { r0 }, fir (r0, { 1.0 }, 1, 14), inputRange);
+    b.assign (2, 2, { r1 }, fir (r1, box (5), 7), inputRange);
+    b.assign (3, 1, { r0 }, fir (r0, { 1.0 }, 1, 34), inputRange);
+    b.assign (3, 2, { r1 }, fir (r1, box (5), 17), inputRange);
 
-    // Layers 4-15: each kink as a LeakyReLU unit writing into r2. A LeakyReLU is
-    // 0.99 ReLU (z) + 0.01 z; the linear leak of all units is folded into the two units at the
-    // origin and the constant into r2's bias, so r2 is exactly the curve.
-    const auto kinks = saturationKinks (d);
-    if (kinks.size() != 2 * (firstBlockerLayer - firstShaperLayer))
-        throw std::logic_error ("the saturation needs one unit per shaper slot");
+    // Layers 4-6: stage 1 into r2.
+    const Expr input = s[0].gain * (reg (r0) - d.bassCut * reg (r1));
+    const auto first = parallelKinks (s[0].curve);
+    if (first.size() != 3 || s[0].curve.positive.back().slope != 0.0 || s[0].curve.negative.back().slope != 0.0)
+        throw std::logic_error ("stage 1 has three pairs of units and ends flat");
+    b.parallelCurve (4, r2, input, first);
 
-    std::vector<double> weights (kinks.size());
-    double leakSlope = 0.0, leakConstant = 0.0;
-    for (size_t j = 0; j < kinks.size(); ++j)
-        if (kinks[j].threshold > 0.0)
-        {
-            weights[j] = kinks[j].relu / (1.0 - leak);
-            leakSlope += leak * weights[j] * kinks[j].sign;
-            leakConstant -= leak * weights[j] * kinks[j].threshold;
-        }
-    // Origin units: ReLU (u) gets U0 - 0.01 U1 + leakSlope, ReLU (-u) gets U1 - 0.01 U0 - leakSlope.
-    size_t up = 0, down = 0;
-    for (size_t j = 0; j < kinks.size(); ++j)
-        if (kinks[j].threshold == 0.0)
-            (kinks[j].sign > 0 ? up : down) = j;
-    const double a = kinks[up].relu - leakSlope, b = kinks[down].relu + leakSlope;
-    weights[up] = (a + leak * b) / (1.0 - leak * leak);
-    weights[down] = (b + leak * a) / (1.0 - leak * leak);
+    // Layers 7-10: stage 2 in place on r0, which held the input's level and is replaced at any
+    // level; r2 follows it and is box-filtered from layer 9 on. r1 is not read again.
+    const double a2 = poleFor (s[1].rollOffHz, d.rate);
+    const auto lowA = decay (a2, 3), lowB = decay (a2 * a2 * a2, 6);
+    const Expr toStage2 = s[1].gain * fir (r2, lowA, 1);
+    b.assignAnyLevel (7, r0, toStage2);
+    b.assign (7, 0, { r2 }, toStage2, stageRange);
+    const auto second = sequentialKinks (s[1].curve);
+    if (second.size() != 3)
+        throw std::logic_error ("stage 2 has three pairs of units");
+    const Expr filtered = fir (r0, lowB, 3);
+    b.assign (8, 0, { r0, r2 }, filtered, stageRange);
+    stageKinks (b, 8, { r0, r2 }, filtered, second[0]);
+    b.assign (9, 0, { r2 }, fir (r2, box (6), 7), stageRange);
+    stageKinks (b, 9, { r0, r2 }, reg (r0), second[1]);
+    b.assign (10, 0, { r2 }, fir (r2, box (6), 17), stageRange);
+    stageKinks (b, 10, { r0, r2 }, reg (r0), second[2]);
 
-    for (size_t j = 0; j < kinks.size(); ++j)
+    // Layers 11-13: the coupling high-pass, gain and stage 3 in place on r0.
+    const Expr coupled = s[2].gain * (reg (r0) - d.coupling * fir (r2, box (6), 41));
+    b.assign (11, 0, { r0 }, coupled, stageRange);
+    const auto third = sequentialKinks (s[2].curve);
+    if (third.size() != 3)
+        throw std::logic_error ("stage 3 has three pairs of units");
+    stageKinks (b, 11, { r0 }, coupled, third[0]);
+    stageKinks (b, 12, { r0 }, reg (r0), third[1]);
+    stageKinks (b, 13, { r0 }, reg (r0), third[2]);
+
+    // Layers 14-15: roll-off, gain and stage 4.
+    const Expr toStage4 = s[3].gain * fir (r0, doubleDecay (poleFor (s[3].rollOffHz, d.rate), 15), 1);
+    b.assign (14, 0, { r0 }, toStage4, stageRange);
+    const auto fourth = sequentialKinks (s[3].curve);
+    if (fourth.size() != 2)
+        throw std::logic_error ("stage 4 has two pairs of units");
+    stageKinks (b, 14, { r0 }, toStage4, fourth[0]);
+    stageKinks (b, 15, { r0 }, reg (r0), fourth[1]);
+
+    // Layers 16-21: roll-off, gain and the output stage in place on r0, r2 following it through
+    // the box cascade of the DC blocker.
+    const Expr toOutput = s[4].gain * fir (r0, decay (poleFor (s[4].rollOffHz, d.rate), 6), 1);
+    b.assign (16, 0, { r2 }, toOutput, stageRange);
+    b.assign (16, 1, { r0 }, toOutput, stageRange);
+    const auto last = sequentialKinks (s[4].curve);
+    if (last.size() != 5)
+        throw std::logic_error ("the output stage has five pairs of units");
+    for (int i = 0; i < 5; ++i)
     {
-        const int l = firstShaperLayer + static_cast<int> (j / 2);
-        const int unit = 1 + static_cast<int> (j % 2);
-        auto& layer = net.layers[static_cast<size_t> (l)];
-        const double gain = d.drive * kinks[j].sign;
-        layer.tap (unit, 0, 0, gain);
-        layer.tap (unit, 1, 0, -gain * d.bassCut);
-        layer.bias[static_cast<size_t> (unit)] = -kinks[j].threshold;
-        layer.oneByOne[2][static_cast<size_t> (unit)] = weights[j];
+        const int l = 17 + i;
+        b.assign (l, 0, { r2 }, fir (r2, box (6), dilations[static_cast<size_t> (l)]), stageRange);
+        stageKinks (b, l, { r0, r2 }, reg (r0), last[static_cast<size_t> (i)]);
     }
-    net.layers[firstShaperLayer].oneByOneBias[2] = -leakConstant;
 
-    // Layers 16-21: r1 = box cascade of r2 (dilations 1 ... 101).
-    net.linearRewrite (firstBlockerLayer, 1, 1, 2, box (6, 1), postBias);
-    for (int l = firstBlockerLayer + 1; l < numLayers - 1; ++l)
-        net.linearRewrite (l, 1, 1, 1, box (6, dilations[static_cast<size_t> (l)]), postBias);
+    // Layer 22: the output unit, r0 minus the last box stage of r2.
+    b.output (reg (r0) - fir (r2, box (6), 239), stageRange);
 
-    // Layer 22: the output unit, r2 minus the last box stage of r1.
-    auto& last = net.layers[numLayers - 1];
-    last.tap (0, 2, 0, 1.0);
-    for (const auto& [delay, gain] : box (6, 239))
-        last.tap (0, 1, delay, -gain);
-    last.bias[0] = postBias;
+    auto net = b.finish();
 
-    // Head: the post filter on channel 0; its constant input is taken back out by the head bias.
+    // Head: the post filter on channel 0.
     const int firstTap = d.earlyHead ? 1 : 0;
-    double postSum = 0.0;
     for (size_t k = 0; k < d.post.size(); ++k)
-    {
         net.head[0][static_cast<size_t> (firstTap) + k] = d.post[k];
-        postSum += d.post[k];
-    }
-    net.headBias = -postBias * postSum;
+
+    // The head bias takes out what the head hears of silence.
+    const auto silence = simulate (net, std::vector<double> (8192, 0.0));
+    net.headBias = -silence.back();
     return net;
 }
-
-//==============================================================================
-// The designed signal flow, sample by sample, for calibration. It is what the network computes
-// when every linear unit stays in its linear range.
-class Flow
-{
-public:
-    explicit Flow (const Design& d) : design (d), kinks (saturationKinks (d)) {}
-
-    std::vector<double> run (const std::vector<double>& x) const
-    {
-        const auto at = [] (const std::vector<double>& v, long i) { return i >= 0 ? v[static_cast<size_t> (i)] : 0.0; };
-        const long n = static_cast<long> (x.size());
-
-        // r0: 4 samples, the treble lift (6 samples), then 14 + 34 samples.
-        std::vector<double> r0 (x.size()), low, stage, shaped (x.size());
-        const auto emphasis = preEmphasis (design.treble, 4 + 14 + 34);
-        for (long s = 0; s < n; ++s)
-            for (const auto& [delay, gain] : emphasis)
-                r0[static_cast<size_t> (s)] += gain * at (x, s - delay);
-
-        low = x;
-        for (const auto& [taps, dilation] : { std::pair<int, int> { 6, 1 }, { 6, 3 }, { 5, 7 }, { 5, 17 } })
-            low = boxFilter (low, taps, dilation);
-
-        for (long s = 0; s < n; ++s)
-        {
-            const double u = design.drive * (r0[static_cast<size_t> (s)] - design.bassCut * low[static_cast<size_t> (s)]);
-            shaped[static_cast<size_t> (s)] = saturate (kinks, u);
-        }
-
-        stage = shaped;
-        for (const int dilation : { 1, 3, 7, 17, 41, 101, 239 })
-            stage = boxFilter (stage, 6, dilation);
-
-        std::vector<double> y (x.size());
-        const long firstTap = design.earlyHead ? 1 : 0;
-        for (long s = 0; s < n; ++s)
-        {
-            double v = 0.0;
-            for (size_t k = 0; k < design.post.size(); ++k)
-            {
-                const long delay = headTaps - 1 - (firstTap + static_cast<long> (k));
-                v += design.post[k] * (at (shaped, s - delay) - at (stage, s - delay));
-            }
-            y[static_cast<size_t> (s)] = v;
-        }
-        return y;
-    }
-
-private:
-    static std::vector<double> boxFilter (const std::vector<double>& x, int taps, int dilation)
-    {
-        std::vector<double> y (x.size(), 0.0);
-        for (size_t s = 0; s < x.size(); ++s)
-            for (int k = 0; k < taps; ++k)
-                if (s >= static_cast<size_t> (k * dilation))
-                    y[s] += x[s - static_cast<size_t> (k * dilation)] / taps;
-        return y;
-    }
-
-    Design design;
-    std::vector<Kink> kinks;
-};
 
 //==============================================================================
 // Linear-phase 15-tap fit of a magnitude curve ({hz, dB} points, linear in log frequency),
@@ -369,8 +664,8 @@ std::vector<double> postFilter (const json& points, double rate)
         {
             rhs[static_cast<size_t> (i)] += weight * basis[static_cast<size_t> (i)] * target;
             for (int j = 0; j <= half; ++j)
-                normal[static_cast<size_t> (i)][static_cast<size_t> (j)]
-                    += weight * basis[static_cast<size_t> (i)] * basis[static_cast<size_t> (j)];
+                normal[static_cast<size_t> (i)][static_cast<size_t> (j)] +=
+                    weight * basis[static_cast<size_t> (i)] * basis[static_cast<size_t> (j)];
         }
     }
     // Gaussian elimination with partial pivoting.
@@ -389,8 +684,8 @@ std::vector<double> postFilter (const json& points, double rate)
                 const double f = normal[static_cast<size_t> (r)][static_cast<size_t> (c)]
                                  / normal[static_cast<size_t> (c)][static_cast<size_t> (c)];
                 for (int k = 0; k <= half; ++k)
-                    normal[static_cast<size_t> (r)][static_cast<size_t> (k)]
-                        -= f * normal[static_cast<size_t> (c)][static_cast<size_t> (k)];
+                    normal[static_cast<size_t> (r)][static_cast<size_t> (k)] -=
+                        f * normal[static_cast<size_t> (c)][static_cast<size_t> (k)];
                 rhs[static_cast<size_t> (r)] -= f * rhs[static_cast<size_t> (c)];
             }
     }
@@ -404,81 +699,6 @@ std::vector<double> postFilter (const json& points, double rate)
 }
 
 //==============================================================================
-void normalise (std::vector<double>& x, double rmsDb)
-{
-    double sum = 0.0;
-    for (const double v : x)
-        sum += v * v;
-    const double scale = std::pow (10.0, rmsDb / 20.0) / std::sqrt (sum / static_cast<double> (x.size()));
-    for (auto& v : x)
-        v *= scale;
-}
-
-// Plucked strings (Karplus-Strong with a fixed noise seed): a few single notes and a chord over
-// the range a guitar plays, scaled to the given RMS level.
-std::vector<double> pluckedStrings (double rate, double levelDb)
-{
-    const double notes[] = { 82.41, 110.0, 146.83, 196.0, 246.94, 329.63 };
-    const double seconds = 3.0;
-    std::vector<double> out (static_cast<size_t> (seconds * rate), 0.0);
-    uint32_t seed = 12345u;
-    const auto noise = [&seed]
-    {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double> (seed >> 8) / 8388608.0 - 1.0;
-    };
-    const auto pluck = [&] (double hz, double start, double gain)
-    {
-        const auto period = static_cast<size_t> (std::round (rate / hz));
-        std::vector<double> line (period);
-        for (auto& v : line)
-            v = noise() * gain;
-        const auto first = static_cast<size_t> (start * rate);
-        for (size_t i = 0; first + i < out.size(); ++i)
-        {
-            const size_t k = i % period;
-            const double v = line[k];
-            out[first + i] += v;
-            line[k] = 0.996 * 0.5 * (v + line[(k + 1) % period]);
-        }
-    };
-    for (int i = 0; i < 6; ++i)
-        pluck (notes[i], 0.25 * i, 1.0);
-    for (int i = 0; i < 6; ++i)
-        pluck (notes[i], 1.6 + 0.012 * i, 0.8);
-
-    normalise (out, levelDb);
-    return out;
-}
-
-// Picked single notes of decaying partials (1/n^0.8, higher partials dying faster): the darker,
-// bass-heavier side of a guitar's spectrum that noise-excited plucks lack.
-std::vector<double> pickedTones (double rate, double levelDb)
-{
-    const double notes[] = { 98.0, 130.81, 164.81, 220.0, 293.66, 392.0 };
-    std::vector<double> out (static_cast<size_t> (3.0 * rate), 0.0);
-    const size_t spacing = out.size() / 6;
-    for (size_t k = 0; k < 6; ++k)
-        for (size_t i = k * spacing; i < out.size(); ++i)
-        {
-            const double t = static_cast<double> (i - k * spacing) / rate;
-            for (int h = 1; h * notes[k] < 8000.0; ++h)
-                out[i] += std::sin (2.0 * pi * h * notes[k] * t) / std::pow (h, 0.8) * std::exp (-t * (2.0 + 0.5 * h));
-        }
-    normalise (out, levelDb);
-    return out;
-}
-
-// Bright and dark guitar-like material in equal parts, so the calibrated levels hold for
-// either kind of playing.
-std::vector<double> calibrationSignal (double rate, double levelDb)
-{
-    auto signal = pluckedStrings (rate, levelDb);
-    const auto tones = pickedTones (rate, levelDb);
-    signal.insert (signal.end(), tones.begin(), tones.end());
-    return signal;
-}
-
 double rmsDb (const std::vector<double>& y, size_t skip)
 {
     double sum = 0.0;
@@ -543,11 +763,11 @@ std::string modelFile (const Network& net, int rate)
     return out.str();
 }
 
-void writeModel (const std::string& path, Design design, double targetDb, const std::vector<double>& calibration,
+void writeModel (const std::string& path, const Design& design, double targetDb, const std::vector<double>& calibration,
                  int rate)
 {
     auto net = build (design);
-    const double rawDb = rmsDb (Flow (design).run (calibration), static_cast<size_t> (rate / 10));
+    const double rawDb = rmsDb (simulate (net, calibration), static_cast<size_t> (rate / 10));
     net.headScale = std::pow (10.0, (targetDb - rawDb) / 20.0);
 
     std::ofstream out (path, std::ios::binary);
@@ -556,16 +776,54 @@ void writeModel (const std::string& path, Design design, double targetDb, const 
         throw std::runtime_error ("cannot write " + path);
 }
 
-Design voicing (const json& recipe, const std::string& name)
+// A value of the recipe given for no drive and full drive, at drive t = 0 .. 1 between them:
+// straight in dB and amounts, in equal ratios for frequencies.
+double along (const json& range, double t)
 {
-    const auto& v = recipe.at ("voicings").at (name);
+    return range.at (0).get<double>() + t * (range.at (1).get<double>() - range.at (0).get<double>());
+}
+
+double alongRatio (const json& range, double t)
+{
+    return range.at (0).get<double>() * std::pow (range.at (1).get<double>() / range.at (0).get<double>(), t);
+}
+
+std::vector<Node> nodes (const json& list)
+{
+    std::vector<Node> result;
+    for (const auto& n : list)
+        result.push_back ({ n.at (0).get<double>(), n.at (1).get<double>() });
+    return result;
+}
+
+// The design of a set at drive t (0 .. 1): its voicing's stages between no drive and full drive,
+// with the set's boost gain shared among the stages as the voicing says, the set's own treble
+// lift where it has one, its extra bass cut, and its treble roll-offs' corners scaled further as
+// the drive rises, by the set's factor at full drive.
+Design voicing (const json& recipe, const json& set, double t)
+{
+    const auto& v = recipe.at ("voicings").at (set.at ("voicing").get<std::string>());
+    const double extraDb = set.value ("boostDb", 0.0), rollOff = set.value ("rollOff", 1.0);
     Design d;
-    d.asymmetry = v.at ("asymmetry");
-    d.negativeNodeScale = v.at ("negativeNodeScale");
-    d.treble = v.at ("treble");
-    d.bassCut = v.at ("bassCut");
-    d.nodes = recipe.at ("shaperNodes").get<std::vector<double>>();
-    d.post = postFilter (v.at ("post"), recipe.at ("sampleRate"));
+    d.rate = recipe.at ("sampleRate");
+    d.treble = along (set.contains ("treble") ? set.at ("treble") : v.at ("treble"), t);
+    d.bassCut = v.at ("bassCut").get<double>() + set.value ("extraBassCut", 0.0);
+    d.coupling = v.at ("coupling");
+    d.post = postFilter (v.at ("post"), d.rate);
+    const auto& stages = v.at ("stages");
+    if (stages.size() != d.stages.size())
+        throw std::runtime_error ("a voicing has five stages");
+    for (size_t i = 0; i < stages.size(); ++i)
+    {
+        const auto& s = stages[i];
+        auto& stage = d.stages[i];
+        stage.gain = std::pow (10.0, (along (s.at ("gainDb"), t) + extraDb * s.value ("boost", 0.0)) / 20.0);
+        stage.rollOffHz = s.contains ("rollOffHz") ? std::pow (rollOff, t) * alongRatio (s.at ("rollOffHz"), t) : 0.0;
+        stage.curve.positive = nodes (s.at ("positive"));
+        stage.curve.negative = nodes (s.at ("negative"));
+        if (stage.curve.positive.size() != stage.curve.negative.size())
+            throw std::runtime_error ("both sides of a curve have as many nodes");
+    }
     return d;
 }
 } // namespace
@@ -584,30 +842,24 @@ int main (int argc, char** argv)
         const std::string folder = argv[2];
         const int rate = recipe.at ("sampleRate");
         const double inputDb = recipe.at ("inputLevelDb");
-        const double matchedDb = recipe.at ("matchedLevelDb");
-        const double offsetDb = recipe.at ("referenceMatchOffsetDb");
-        const auto calibration = calibrationSignal (rate, inputDb);
+        const double modelDb = recipe.at ("modelLevelDb");
+        const auto calibration = levelCalibration::pluckedPlaying (rate, inputDb, calibrationSeconds);
 
         for (const auto& set : recipe.at ("sets"))
         {
             const int variant = set.at ("variant");
-            const auto drive = set.at ("driveDb").get<std::vector<double>>();
-            auto base = voicing (recipe, set.at ("voicing"));
-            base.bassCut += set.at ("extraBassCut").get<double>();
             for (int p = 1; p <= 9; ++p)
             {
-                auto d = base;
-                d.drive = std::pow (10.0, (drive[0] + (drive[1] - drive[0]) * (p - 1) / 8.0) / 20.0);
-                d.earlyHead = recipe.at ("alignDelay").at (static_cast<size_t> (variant)).at (static_cast<size_t> (p - 1)) == 1;
-                const double referenceDb = recipe.at ("referenceMatchDb").at (static_cast<size_t> (variant)).at (static_cast<size_t> (p - 1));
+                auto d = voicing (recipe, set, set.at ("drive").at (static_cast<size_t> (p - 1)));
+                d.earlyHead =
+                    recipe.at ("alignDelay").at (static_cast<size_t> (variant)).at (static_cast<size_t> (p - 1)) == 1;
                 const std::string name = set.at ("prefix").get<std::string>() + "0" + std::to_string (p) + ".nmod";
-                writeModel (folder + "/" + name, d, matchedDb - (referenceDb + offsetDb), calibration, rate);
+                writeModel (folder + "/" + name, d, modelDb, calibration, rate);
             }
         }
         for (const auto& pedal : recipe.at ("pedals"))
         {
-            auto d = voicing (recipe, "pedal");
-            d.drive = std::pow (10.0, pedal.at ("driveDb").get<double>() / 20.0);
+            const auto d = voicing (recipe, json { { "voicing", "pedal" } }, pedal.at ("drive"));
             writeModel (folder + "/" + pedal.at ("file").get<std::string>(), d, inputDb, calibration, rate);
         }
     }

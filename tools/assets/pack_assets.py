@@ -8,7 +8,9 @@ does not ship) is read back from the finished archive, so the sizes the module d
 the sizes it ships.
 
 Usage: pack_assets.py <named-resources.txt> <staging folder> <archive.zip> <table.cpp> <entry>...
-Each entry is a path relative to the staging folder and becomes the archive entry of that name.
+Each entry is a path relative to the staging folder and becomes the archive entry of that name;
+an entry "@<list>" names a file listing entries (one a line) relative to the list's own folder.
+PNG images are stored as they are, since deflating them again gains nothing.
 """
 import os
 import sys
@@ -21,14 +23,31 @@ def resource_name(file_name):
     return file_name.replace(".", "_").replace(" ", "_").replace("-", "_")
 
 
-def write_archive(staging, archive_path, entries):
+def resolve_entries(staging, arguments):
+    """(entry name, file path) pairs for the command line's entries, lists expanded."""
+    entries = {}
+    for argument in arguments:
+        if argument.startswith("@"):
+            root = os.path.dirname(argument[1:])
+            with open(argument[1:], encoding="utf-8") as f:
+                for line in f:
+                    name = line.rstrip("\n")
+                    if name:
+                        entries[name] = os.path.join(root, name)
+        else:
+            entries[argument] = os.path.join(staging, argument)
+    return entries
+
+
+def write_archive(archive_path, entries, store_images=True):
+    """Writes the (name -> file) entries in name order with fixed times and attributes."""
     temporary = archive_path + ".part"
     with zipfile.ZipFile(temporary, "w") as archive:
         for name in sorted(entries):
-            with open(os.path.join(staging, name), "rb") as f:
+            with open(entries[name], "rb") as f:
                 data = f.read()
             info = zipfile.ZipInfo(name, date_time=FIXED_TIME)
-            info.compress_type = zipfile.ZIP_DEFLATED
+            info.compress_type = zipfile.ZIP_STORED if store_images and name.endswith(".png") else zipfile.ZIP_DEFLATED
             info.create_system = 3
             info.external_attr = 0o100644 << 16
             archive.writestr(info, data, compresslevel=9)
@@ -75,12 +94,16 @@ def write_table(table_path, archive_path, file_names):
     lines.append("}")
     content = "\n".join(lines) + "\n"
 
-    # Rewritten only on change, so an archive whose sizes stay the same recompiles nothing.
-    if os.path.exists(table_path):
-        with open(table_path, encoding="utf-8") as f:
+    write_if_changed(table_path, content)
+
+
+def write_if_changed(path, content):
+    """Rewrites a generated source only on change, so unchanged data recompiles nothing."""
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
             if f.read() == content:
                 return
-    with open(table_path, "w", encoding="utf-8") as f:
+    with open(path, "w", encoding="utf-8") as f:
         f.write(content)
 
 
@@ -94,7 +117,7 @@ def main(argv):
     if len(file_names) != 85 or len(set(file_names)) != 85:
         print("pack_assets.py: the table needs 85 distinct file names", file=sys.stderr)
         return 1
-    write_archive(staging, archive_path, argv[5:])
+    write_archive(archive_path, resolve_entries(staging, argv[5:]))
     write_table(table_path, archive_path, file_names)
     return 0
 
