@@ -1,7 +1,7 @@
 #pragma once
 
 #include "assets/AssetArchive.h"
-#include "core/AmpModelLoader.h"
+#include "core/amp/AmpModelLoader.h"
 
 #include <memory>
 #include <set>

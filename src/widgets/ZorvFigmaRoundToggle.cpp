@@ -1,0 +1,39 @@
+#include "widgets/ZorvFigmaRoundToggle.h"
+
+#include "widgets/ZorvFigmaDrawables.h"
+#include "widgets/ZorvFigmaFont.h"
+
+namespace ZorvFigma
+{
+void drawRoundToggle (juce::Graphics& g, bool on, juce::Rectangle<float> r, float alpha)
+{
+    if (on)
+    {
+        svg ("toggle_on.svg", false).draw (g, r, alpha);
+        return;
+    }
+    juce::Path inscribed;
+    inscribed.addEllipse (r);
+    drawSvgInside (g, "toggle_off.svg", inscribed, r, alpha);
+    const float s = r.getWidth() / 43.5596f;
+    g.setColour (juce::Colours::white.withAlpha (0.6f * alpha));
+    g.setFont (font (10.88f, false, 0.544f, s));
+    g.drawText ("OFF",
+                juce::Rectangle<float> (r.getX() + r.getWidth() * 0.5f + 0.3f * s - 1500.0f,
+                                        r.getY() + 15.38f * s + 0.17952f * s, 3000.0f, 12.15296f * s),
+                juce::Justification::centred, false);
+}
+
+juce::Image roundToggleImage (bool on)
+{
+    static juce::Image images[2];
+    auto& image = images[on ? 1 : 0];
+    if (! image.isValid())
+    {
+        image = juce::Image (juce::Image::ARGB, 176, 176, true, juce::SoftwareImageType());
+        juce::Graphics g (image);
+        drawRoundToggle (g, on, { 0.0f, 0.0f, 176.0f, 176.0f }, 1.0f);
+    }
+    return image;
+}
+} // namespace ZorvFigma
