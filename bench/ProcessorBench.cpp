@@ -1,9 +1,10 @@
 // Real-time factor of the whole processor (seconds of audio per second of CPU) in stereo blocks
 // of 128 samples, at 48 kHz unless named, for named configurations, with the amp models of the
 // archive the build ships. Add a configuration for every stage that brings a heavy way of playing.
+#include "BlockLoop.h"
 #include "assets/AssetArchive.h"
-#include "core/CabMicIrDesigner.h"
 #include "core/PluginProcessor.h"
+#include "core/cabinet/CabMicIrDesigner.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -47,7 +48,7 @@ juce::File writeUserIr (double seconds)
 
 // inputs 1 plays a mono guitar into the stereo output, the chain carrying one signal.
 void playConfiguration (benchmark::State& state, const Settings& settings, int inputs = 2, double userIrSeconds = 0.0,
-                        double rate = sampleRate)
+                        double rate = sampleRate, int block = blockSize)
 {
     KAVAMPAudioProcessor processor;
     juce::AudioProcessor::BusesLayout layout;
@@ -60,7 +61,7 @@ void playConfiguration (benchmark::State& state, const Settings& settings, int i
             parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     if (userIrSeconds > 0.0 && ! processor.cabinetIrs.loadCustomIrFile (writeUserIr (userIrSeconds)))
         state.SkipWithError ("the user impulse response did not load");
-    processor.prepareToPlay (rate, blockSize);
+    processor.prepareToPlay (rate, block);
 
     // A decaying 110 Hz pluck with a little noise of its own in each channel (so a stereo input
     // plays in true stereo), one second long, played in a loop.
@@ -75,21 +76,9 @@ void playConfiguration (benchmark::State& state, const Settings& settings, int i
             source.setSample (ch, i, pluck + 0.001f * (random.nextFloat() - 0.5f));
     }
 
-    juce::AudioBuffer<float> block (2, blockSize);
     juce::MidiBuffer midi;
-    int position = 0;
-    for (auto _ : state)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            block.copyFrom (ch, 0, source, ch, position, blockSize);
-        position = (position + blockSize) % (source.getNumSamples() - blockSize);
-        processor.processBlock (block, midi);
-        benchmark::DoNotOptimize (block.getReadPointer (0));
-    }
-
-    // As a rate over CPU time: seconds of audio per second of processing.
-    state.counters["realtime_factor"] =
-        benchmark::Counter (static_cast<double> (state.iterations()) * blockSize / rate, benchmark::Counter::kIsRate);
+    playInBlocks (state, source, block, rate,
+                  [&] (juce::AudioBuffer<float>& buffer) { processor.processBlock (buffer, midi); });
     // What played: an amp window, and the amp stage in true stereo at the end.
     state.counters["amp_window"] = processor.ampWindows.published() != nullptr ? 1.0 : 0.0;
     state.counters["true_stereo"] = processor.ampStage.stereo.mode == 2 ? 1.0 : 0.0;
@@ -108,6 +97,43 @@ const Settings cabinetStereo {
     { "irenable", 1.0f }, { "irChoice", 1.0f }, { "cabMic2Enabled", 1.0f }, { "cabMicStereo", 1.0f }
 };
 const Settings cabinetUserFile { { "irenable", 1.0f }, { "irChoice", 4.0f } };
+// The heaviest way to play: the four costliest pedals in the chain (Ziv Irod, Swole in Crunch,
+// Chaos and Snarl), the amp in true stereo, a stereo pair of microphones and every effect with
+// every option that costs something.
+const Settings worstCase {
+    { "pedalChain", 8.0f + 7.0f * 16.0f + 4.0f * 256.0f + 2.0f * 4096.0f },
+    { "zivIrodOn", 1.0f },
+    { "p7On", 1.0f },
+    { "p7Crunch", 1.0f },
+    { "p4On", 1.0f },
+    { "p2On", 1.0f },
+    { "ampbypass", 0.0f },
+    { "stereo", 1.0f },
+    { "irenable", 1.0f },
+    { "irChoice", 1.0f },
+    { "cabMic2Enabled", 1.0f },
+    { "cabMicStereo", 1.0f },
+    { "fx1On", 1.0f },
+    { "fx1Mod", 1.0f },
+    { "fx1Lofi", 1.0f },
+    { "fx1Feedback", 0.8f },
+    { "fx2On", 1.0f },
+    { "fx2Shimmer", 1.0f },
+    { "fx2Reverse", 1.0f },
+    { "fx2Dark", 1.0f },
+    { "fx2Type", 2.0f },
+    { "fx3On", 1.0f },
+    { "fx3b125", 4.0f },
+    { "fx3b500", -3.0f },
+    { "fx3b2k", 2.0f },
+    { "fx3b8k", -4.0f },
+    { "eqHighPass", 80.0f },
+    { "eqLowPass", 9000.0f },
+    { "dechugOn", 1.0f },
+    { "dechugAmount", 0.6f },
+    { "deharshOn", 1.0f },
+    { "deharshAmount", 0.8f },
+};
 
 // Designing the three cabinets after a microphone change: what the worker spends before a knob
 // turn is heard.
@@ -133,6 +159,7 @@ void buildDesigner (benchmark::State& state)
 
 BENCHMARK_CAPTURE (playConfiguration, all_bypassed, allBypassed);
 BENCHMARK_CAPTURE (playConfiguration, default_preset, defaultPreset);
+BENCHMARK_CAPTURE (playConfiguration, worst_case, worstCase);
 // The amp stage in mono (a mono guitar) and in true stereo, at the two common rates.
 BENCHMARK_CAPTURE (playConfiguration, amp_mono_44k1, ampActive, 1, 0.0, 44100.0);
 BENCHMARK_CAPTURE (playConfiguration, amp_mono_48k, ampActive, 1, 0.0, 48000.0);
@@ -145,6 +172,11 @@ BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_mono, cabinetMono
 BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_designed_stereo, cabinetStereo, 1);
 BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_user_file_1s, cabinetUserFile, 1, 1.0);
 BENCHMARK_CAPTURE (playConfiguration, stereo_in_cabinet_designed, cabinetMono, 2);
+// Tiny host blocks, in which every span is tiny (the block driver cuts such spans too wherever
+// MIDI events are dense): with the amp and the cabinet playing, well within real time.
+BENCHMARK_CAPTURE (playConfiguration, default_preset_block_1, defaultPreset, 2, 0.0, sampleRate, 1);
+BENCHMARK_CAPTURE (playConfiguration, default_preset_block_16, defaultPreset, 2, 0.0, sampleRate, 16);
+BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_user_file_1s_block_16, cabinetUserFile, 1, 1.0, sampleRate, 16);
 BENCHMARK (designThreeCabinets)->ArgName ("mics")->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (buildDesigner)->Unit (benchmark::kMillisecond);
 

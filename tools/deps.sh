@@ -4,9 +4,10 @@
 set -euo pipefail
 
 packages=(
-    g++ make cmake ninja-build pkg-config python3
+    g++ make cmake ninja-build pkg-config python3 patch
     juce-modules-source libeigen3-dev nlohmann-json3-dev
     libgtest-dev libbenchmark-dev
+    fonts-liberation2 fonts-dseg
 )
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(xvfb xauth)

@@ -1,13 +1,16 @@
 // Loads the freshly built bundle through the framework's VST3 hosting, as a DAW would.
 #include "PluginHost.h"
 #include "FactoryInfo.h"
+#include "PluginState.h"
 #include "support/ExpectedParameters.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -109,6 +112,13 @@ TEST_F (LoadedPlugin, AcceptsTheMonoAndStereoLayouts)
     EXPECT_FALSE (hosted->supportsLayout (Set::stereo(), Set::mono()));
     EXPECT_FALSE (hosted->supportsLayout (Set::create5point1(), Set::stereo()));
     EXPECT_FALSE (hosted->supportsLayout (Set::stereo(), Set::create5point1()));
+    // A disabled main bus is refused by the plug-in itself, not merely deactivated by the host.
+    EXPECT_FALSE (hosted->supportsLayout (Set::disabled(), Set::stereo()));
+    EXPECT_FALSE (hosted->supportsLayout (Set::mono(), Set::disabled()));
+    EXPECT_FALSE (hosted->supportsLayout (Set::disabled(), Set::disabled()));
+    // Asking leaves the plug-in's own layout as it was.
+    EXPECT_EQ (hosted->instance().getChannelLayoutOfBus (true, 0), Set::stereo());
+    EXPECT_EQ (hosted->instance().getChannelLayoutOfBus (false, 0), Set::stereo());
 }
 
 TEST_F (LoadedPlugin, ReportsNoLatencyAndTheShortTailByDefault)
@@ -298,13 +308,249 @@ TEST_F (Render, SavedStateRestoresParametersAndBindingsInAnotherRun)
     EXPECT_TRUE (state->hasAttribute ("customIrPath"));
 }
 
+// The plug-in sets its latency while the host activates it; the host learns it from the notice.
+TEST_F (Render, InfoPrintsTheLatencyOfTheActivePlugin)
+{
+    for (const auto& [rate, latency] :
+         { std::pair { "44100", "latency: 23 samples\n" }, std::pair { "48000", "latency: 0 samples\n" } })
+    {
+        const auto result = runKavhost ({ "info", bundle.getFullPathName(), "--rate", rate });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains (latency)) << rate << "\n" << result.output;
+    }
+    const auto result = runKavhost ({ "info", bundle.getFullPathName(), "--rate", "96000" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("latency: ")) << result.output;
+    EXPECT_FALSE (result.output.contains ("latency: 0 samples")) << result.output;
+    EXPECT_FALSE (result.output.contains ("never told the host")) << result.output;
+}
+
 TEST_F (Render, InfoListsTheAutomatableParameters)
 {
     const auto result = runKavhost ({ "info", bundle.getFullPathName() });
     ASSERT_EQ (result.exitCode, 0) << result.output;
     EXPECT_TRUE (result.output.contains ("parameters: 144\n"));
     EXPECT_TRUE (result.output.contains ("class: ABCDEF019182FAEB4D616E756B61766D\tAudio Module Class\tKAV AMP"));
-    EXPECT_TRUE (result.output.contains ("layout: stereo -> mono: refused"));
     EXPECT_TRUE (result.output.contains ("\tGate\t0.334000\t-66.60\n"));
+
+    // Every layout line says what the plug-in accepts: one or two channels each way, never
+    // stereo into mono, never a disabled main bus.
+    const char* sets[] { "disabled", "mono", "stereo", "5.1" };
+    for (const auto* in : sets)
+        for (const auto* out : sets)
+        {
+            const auto inOk = juce::String (in) == "mono" || juce::String (in) == "stereo";
+            const auto outOk = juce::String (out) == "mono" || juce::String (out) == "stereo";
+            const bool accepted = inOk && outOk && ! (juce::String (in) == "stereo" && juce::String (out) == "mono");
+            const auto line =
+                juce::String ("layout: ") + in + " -> " + out + ": " + (accepted ? "accepted" : "refused");
+            EXPECT_TRUE (result.output.contains (line + "\n")) << line;
+        }
+}
+
+//==============================================================================
+// What a faulty plug-in before ours in a host's chain can hand over: not-a-number, infinity and
+// absurd magnitudes. Whatever the configuration, the output stays finite, and soon after the bad
+// samples it plays as a fresh instance plays the same clean input.
+namespace badInput
+{
+constexpr int hostBlock = 256;
+constexpr double firstBurst = 0.3, burstSpacing = 0.4;
+constexpr double settled = 0.1, compared = 0.2; // seconds after a burst's last bad sample
+
+struct Burst
+{
+    float value;
+    int length;
+};
+constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float inf = std::numeric_limits<float>::infinity();
+const Burst bursts[] { { nan, 10 }, { inf, 1 }, { 1e30f, 100 } };
+
+using Settings = std::vector<std::pair<const char*, double>>;
+
+struct Configuration
+{
+    const char* name;
+    Settings settings;
+    bool userFile = false;
+};
+
+const Configuration defaults { "defaults", {} };
+const Configuration ampOnly { "amp only", { { "irenable", 0.0 } } };
+const Configuration cabinetMono { "designed cabinet", { { "ampbypass", 1.0 }, { "irChoice", 2.0 } } };
+const Configuration cabinetPair { "designed stereo pair",
+                                  { { "ampbypass", 1.0 }, { "cabMic2Enabled", 1.0 }, { "cabMicStereo", 1.0 } } };
+const Configuration userFile { "user file", { { "ampbypass", 1.0 }, { "irChoice", 4.0 } }, true };
+const Configuration everything { "every stage",
+                                 { { "transposeon", 1.0 },
+                                   { "pedalChain", 0x4321 },
+                                   { "p1On", 1.0 },
+                                   { "p2On", 1.0 },
+                                   { "p3On", 1.0 },
+                                   { "p4On", 1.0 },
+                                   { "ampBank", 1.0 },
+                                   { "ampBoost", 1.0 },
+                                   { "stereo", 1.0 },
+                                   { "eq_low", 6.0 },
+                                   { "tight", 0.5 },
+                                   { "cabMic2Enabled", 1.0 },
+                                   { "cabMicStereo", 1.0 },
+                                   { "fx1On", 1.0 },
+                                   { "fx2On", 1.0 },
+                                   { "fx3On", 1.0 },
+                                   { "dechugOn", 1.0 },
+                                   { "deharshOn", 1.0 } } };
+
+struct Case
+{
+    const Configuration& configuration;
+    int inputs, outputs;
+    double rate;
+};
+
+// Plucked notes, a little apart in the two channels, so that a stereo input plays in stereo.
+juce::AudioBuffer<float> plucks (int channels, int length, double rate)
+{
+    juce::AudioBuffer<float> buffer (channels, length);
+    const double notes[] { 110.0, 146.8, 196.0, 164.8 };
+    for (int i = 0; i < length; ++i)
+    {
+        const double t = i / rate;
+        const int note = static_cast<int> (t / 0.2);
+        const double since = t - 0.2 * note;
+        const double pluck =
+            0.3 * std::exp (-8.0 * since) * std::sin (2.0 * juce::MathConstants<double>::pi * notes[note % 4] * since);
+        for (int ch = 0; ch < channels; ++ch)
+            buffer.setSample (
+                ch, i, static_cast<float> (pluck * (ch == 0 ? 1.0 : 0.8) + 0.002 * std::sin (0.37 * i * (ch + 1))));
+    }
+    return buffer;
+}
+
+// Settings go in through a plug-in state, so that the preparation already plays them.
+juce::MemoryBlock stateFor (const Configuration& configuration, const juce::File& ir)
+{
+    juce::XmlElement state ("PARAMS");
+    for (const auto& [id, value] : configuration.settings)
+    {
+        auto* param = state.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+    if (configuration.userFile)
+        state.setAttribute ("customIrPath", ir.getFullPathName());
+    juce::MemoryBlock blob;
+    juce::AudioProcessor::copyXmlToBinary (state, blob);
+    return kavhost::hostStateFromPluginState (blob);
+}
+
+juce::AudioBuffer<float> renderFresh (const Case& c, const juce::AudioBuffer<float>& input, const juce::File& ir)
+{
+    juce::String error;
+    auto hosted = kavhost::HostedPlugin::load (bundle, c.rate, hostBlock, error);
+    if (hosted == nullptr)
+    {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    auto& plugin = hosted->instance();
+    const auto state = stateFor (c.configuration, ir);
+    plugin.setStateInformation (state.getData(), static_cast<int> (state.getSize()));
+
+    const auto set = [] (int channels)
+    { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set (c.inputs));
+    layout.outputBuses.add (set (c.outputs));
+    EXPECT_TRUE (plugin.setBusesLayout (layout));
+    plugin.setNonRealtime (true);
+    hosted->activate (c.rate, hostBlock);
+
+    const int length = input.getNumSamples();
+    juce::AudioBuffer<float> output (c.outputs, length);
+    juce::AudioBuffer<float> block (juce::jmax (c.inputs, c.outputs), hostBlock);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < length; start += hostBlock)
+    {
+        const int n = juce::jmin (hostBlock, length - start);
+        block.setSize (block.getNumChannels(), n, false, false, true);
+        block.clear();
+        for (int ch = 0; ch < c.inputs; ++ch)
+            block.copyFrom (ch, 0, input, ch, start, n);
+        plugin.processBlock (block, midi);
+        for (int ch = 0; ch < c.outputs; ++ch)
+            output.copyFrom (ch, start, block, ch, 0, n);
+    }
+    plugin.releaseResources();
+    return output;
+}
+
+double energy (const juce::AudioBuffer<float>& buffer, int channel, int start, int length)
+{
+    double sum = 0.0;
+    for (int i = start; i < start + length; ++i)
+        sum += static_cast<double> (buffer.getSample (channel, i)) * buffer.getSample (channel, i);
+    return sum;
+}
+} // namespace badInput
+
+TEST (BadInput, OutputStaysFiniteAndRecoversWithinATenthOfASecond)
+{
+    using namespace badInput;
+    const Case cases[] {
+        { defaults, 2, 2, 44100.0 },    { defaults, 1, 2, 96000.0 },    { ampOnly, 2, 2, 96000.0 },
+        { ampOnly, 1, 1, 44100.0 },     { cabinetMono, 1, 1, 44100.0 }, { cabinetMono, 2, 2, 96000.0 },
+        { cabinetPair, 1, 2, 96000.0 }, { cabinetPair, 2, 2, 44100.0 }, { userFile, 2, 2, 44100.0 },
+        { userFile, 1, 1, 96000.0 },    { everything, 2, 2, 96000.0 },  { everything, 1, 2, 44100.0 },
+    };
+
+    juce::TemporaryFile irFile (".wav");
+    juce::AudioBuffer<float> ir (2, 1440);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < ir.getNumSamples(); ++i)
+            ir.setSample (ch, i, std::exp (-i / 200.0f) * std::sin (0.3f * i + ch));
+    writeWav (irFile.getFile(), ir, 48000.0);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.configuration.name << ", " << c.inputs << " in " << c.outputs << " out, "
+                                         << c.rate << " Hz");
+        // Each kind of burst in each input channel in turn.
+        std::vector<std::pair<int, int>> spoiled; // first and last bad sample
+        const int numBursts = 3 * c.inputs;
+        const auto length = static_cast<int> ((firstBurst + numBursts * burstSpacing) * c.rate);
+        const auto clean = plucks (c.inputs, length, c.rate);
+        auto bad = clean;
+        for (int b = 0; b < numBursts; ++b)
+        {
+            const auto& burst = bursts[b % 3];
+            const auto at = static_cast<int> ((firstBurst + b * burstSpacing) * c.rate);
+            for (int i = 0; i < burst.length; ++i)
+                bad.setSample ((b / 3) % c.inputs, at + i, i % 2 == 0 ? burst.value : -burst.value);
+            spoiled.emplace_back (at, at + burst.length - 1);
+        }
+
+        const auto out = renderFresh (c, bad, irFile.getFile());
+        const auto expected = renderFresh (c, clean, irFile.getFile());
+        ASSERT_EQ (out.getNumSamples(), length);
+        ASSERT_EQ (expected.getNumSamples(), length);
+
+        for (int ch = 0; ch < c.outputs; ++ch)
+        {
+            for (int i = 0; i < length; ++i)
+                ASSERT_TRUE (std::isfinite (out.getSample (ch, i))) << "channel " << ch << " sample " << i;
+
+            for (const auto& [first, last] : spoiled)
+            {
+                const auto from = last + static_cast<int> (settled * c.rate);
+                const auto window = static_cast<int> (compared * c.rate);
+                const double reference = energy (expected, ch, from, window);
+                ASSERT_GT (reference, 0.0) << "channel " << ch << " after the burst at " << first;
+                EXPECT_NEAR (10.0 * std::log10 (energy (out, ch, from, window) / reference), 0.0, 1.0)
+                    << "channel " << ch << " after the burst at " << first;
+            }
+        }
+    }
 }
 } // namespace

@@ -1,5 +1,9 @@
 #include "PluginHost.h"
 
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/vstspeaker.h>
+
 #include <cstdlib>
 
 namespace kavhost
@@ -118,12 +122,91 @@ bool HostedPlugin::setParameter (const juce::String& id, const juce::String& val
     return true;
 }
 
+namespace
+{
+Steinberg::Vst::SpeakerArrangement arrangementOf (const juce::AudioChannelSet& set)
+{
+    namespace arr = Steinberg::Vst::SpeakerArr;
+    if (set == juce::AudioChannelSet::mono())
+        return arr::kMono;
+    if (set == juce::AudioChannelSet::stereo())
+        return arr::kStereo;
+    if (set == juce::AudioChannelSet::create5point1())
+        return arr::k51;
+    return arr::kEmpty;
+}
+
+Steinberg::Vst::IComponent* componentOf (juce::AudioPluginInstance& plugin)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    plugin.getExtensions (visitor);
+    return visitor.component;
+}
+} // namespace
+
 bool HostedPlugin::supportsLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out) const
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (in);
-    layout.outputBuses.add (out);
-    return plugin->checkBusesLayoutSupported (layout);
+    if (! in.isDisabled() && ! out.isDisabled())
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (in);
+        layout.outputBuses.add (out);
+        return plugin->checkBusesLayoutSupported (layout);
+    }
+
+    // The framework's hosting disables a bus by deactivating it, which a VST3 plug-in cannot
+    // refuse, so it would call every such layout supported. The plug-in's own answer comes from
+    // offering it an empty arrangement for the bus.
+    namespace vst = Steinberg::Vst;
+    auto* component = componentOf (*plugin);
+    void* object = nullptr;
+    if (component == nullptr || component->queryInterface (vst::IAudioProcessor::iid, &object) != Steinberg::kResultOk)
+        return false;
+    auto* processor = static_cast<vst::IAudioProcessor*> (object);
+
+    vst::SpeakerArrangement previousIn = 0, previousOut = 0;
+    processor->getBusArrangement (vst::kInput, 0, previousIn);
+    processor->getBusArrangement (vst::kOutput, 0, previousOut);
+
+    auto requestedIn = arrangementOf (in), requestedOut = arrangementOf (out);
+    const bool accepted = processor->setBusArrangements (&requestedIn, 1, &requestedOut, 1) == Steinberg::kResultTrue;
+    processor->setBusArrangements (&previousIn, 1, &previousOut, 1);
+    processor->release();
+    return accepted;
+}
+
+bool HostedPlugin::activate (double sampleRate, int blockSize)
+{
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    // The host reads the latency before the plug-in prepares; the plug-in's notice of the new
+    // one goes through its own message thread and reaches ours as a message.
+    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
+    while (plugin->getLatencySamples() != pluginLatency())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+int HostedPlugin::pluginLatency() const
+{
+    auto* component = componentOf (*plugin);
+    void* object = nullptr;
+    if (component == nullptr
+        || component->queryInterface (Steinberg::Vst::IAudioProcessor::iid, &object) != Steinberg::kResultOk)
+        return plugin->getLatencySamples();
+
+    auto* processor = static_cast<Steinberg::Vst::IAudioProcessor*> (object);
+    const auto latency = static_cast<int> (processor->getLatencySamples());
+    processor->release();
+    return latency;
 }
 
 juce::String describePlugin (HostedPlugin& hosted, double sampleRate, int blockSize, bool allParameters)
@@ -150,9 +233,11 @@ juce::String describePlugin (HostedPlugin& hosted, double sampleRate, int blockS
             text << "layout: " << in.name << " -> " << out.name << ": "
                  << (hosted.supportsLayout (in.set, out.set) ? "accepted" : "refused") << "\n";
 
-    // Layouts can only be asked while the plug-in is inactive; latency only once it is prepared.
-    plugin.prepareToPlay (sampleRate, blockSize);
-    text << "latency: " << plugin.getLatencySamples() << " samples\n"
+    // Layouts can only be asked while the plug-in is inactive; latency only once it is active.
+    const bool noticed = hosted.activate (sampleRate, blockSize);
+    text << "latency: " << plugin.getLatencySamples() << " samples"
+         << (noticed ? "" : " (the plug-in reports " + juce::String (hosted.pluginLatency()) + ", never told the host)")
+         << "\n"
          << "tail: " << juce::String (plugin.getTailLengthSeconds(), 3) << " s\n";
     plugin.releaseResources();
 

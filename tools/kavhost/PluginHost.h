@@ -27,6 +27,14 @@ public:
 
     bool supportsLayout (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out) const;
 
+    // Prepares the instance, as a host activates a plug-in, and then lets the message loop run
+    // until the host has taken in the latency the plug-in reports (its notice arrives after the
+    // activation); false when it had not within two seconds.
+    bool activate (double sampleRate, int blockSize);
+
+    // The latency the plug-in itself reports now, asked through its processor interface.
+    int pluginLatency() const;
+
     // The host-side ID the framework's VST3 layer gives a plug-in string ID.
     static juce::String hostIdFor (const juce::String& pluginParameterId);
 
