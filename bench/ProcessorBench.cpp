@@ -5,6 +5,7 @@
 #include "assets/AssetArchive.h"
 #include "core/PluginProcessor.h"
 #include "core/cabinet/CabMicIrDesigner.h"
+#include "dsp/common/SampleGuard.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -155,6 +156,24 @@ void buildDesigner (benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize (std::make_unique<zorvamp::CabMicIrDesigner>());
 }
+
+// The chain's entry and exit guards on one stereo block of 128 samples, to set beside the default
+// chain's time per block: what keeping bad host samples out costs every block.
+void sampleGuards (benchmark::State& state)
+{
+    juce::AudioBuffer<float> block (2, 128);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < block.getNumSamples(); ++i)
+            block.setSample (ch, i, 0.25f * std::sin (0.01f * static_cast<float> (i + 64 * ch)));
+    for (auto _ : state)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            grisal::dsp::sampleGuard::makeFiniteAndBounded (block.getWritePointer (ch), block.getNumSamples(),
+                                                            grisal::dsp::sampleGuard::entryLimit);
+        benchmark::DoNotOptimize (grisal::dsp::sampleGuard::allFinite (block, 2, block.getNumSamples()));
+        benchmark::ClobberMemory();
+    }
+}
 } // namespace
 
 BENCHMARK_CAPTURE (playConfiguration, all_bypassed, allBypassed);
@@ -179,6 +198,7 @@ BENCHMARK_CAPTURE (playConfiguration, default_preset_block_16, defaultPreset, 2,
 BENCHMARK_CAPTURE (playConfiguration, mono_in_cabinet_user_file_1s_block_16, cabinetUserFile, 1, 1.0, sampleRate, 16);
 BENCHMARK (designThreeCabinets)->ArgName ("mics")->Arg (0)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (buildDesigner)->Unit (benchmark::kMillisecond);
+BENCHMARK (sampleGuards);
 
 // The parameter trees expect the framework's message manager.
 int main (int argc, char** argv)
