@@ -3,6 +3,8 @@
 // description with two screens, its controls bound to real parameters and inside the unit, and the
 // lamp and legend edits the device makes to its base landing where the art already has them.
 // Contact sheets of the microphones, the cabinet page and the rack go to test-artifacts/.
+#include "support/TestArtifacts.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@
 namespace
 {
 const juce::File built { KAV_TEST_ARTWORK_DIR };
-const juce::File artifacts { KAV_TEST_ARTIFACTS };
 
 const char* const microphones[] { "SM57", "MD421", "R121", "M160", "U87", "KM84" };
 const char* const angles[] { "Straight", "45L", "45R" };
@@ -34,14 +35,6 @@ juce::Rectangle<float> rectOf (const juce::var& v)
     return { (float) (double) v[0], (float) (double) v[1], (float) (double) v[2], (float) (double) v[3] };
 }
 
-void save (const juce::Image& image, const juce::String& name)
-{
-    artifacts.createDirectory();
-    auto file = artifacts.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
 
 juce::Font labelFont (float height)
 {
@@ -196,7 +189,7 @@ TEST (CabPostArtwork, ContactSheets)
                 g.setColour (juce::Colours::red);
                 g.drawEllipse (x + pose.pickup.x - 4.0f, y + pose.pickup.y - 4.0f, 8.0f, 8.0f, 1.5f);
             }
-        save (sheet, "cab-microphones.png");
+        kavtest::writePicture (sheet, "cab-microphones.png");
     }
 
     // The cabinet page with both microphones, at their defaults and at the ends of their ranges.
@@ -235,7 +228,7 @@ TEST (CabPostArtwork, ContactSheets)
                             place (pose.image, pose.pickup, library.rasterScale, cabinet, mic, c.position[mic],
                                    c.distance[mic], c.offAxis));
             }
-            save (page, juce::String ("cab-page-") + juce::String (cabinet + 1) + "-" + c.name + ".png");
+            kavtest::writePicture (page, juce::String ("cab-page-") + juce::String (cabinet + 1) + "-" + c.name + ".png");
         }
     }
 }
@@ -457,5 +450,5 @@ TEST (CabPostArtwork, PostRackContactSheet)
             g.fillRect (s.getX() + 4.0f, s.getY() + 12.0f + (float) i * (s.getHeight() - 40.0f) / 4.0f,
                         s.getWidth() - 8.0f, 1.0f);
     }
-    save (page, "post-rack.png");
+    kavtest::writePicture (page, "post-rack.png");
 }

@@ -7,6 +7,7 @@
 #include "assets/ArtworkFiles.h"
 #include "assets/ZorvPedalArt.h"
 #include "support/ExpectedParameters.h"
+#include "support/TestArtifacts.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -414,16 +415,7 @@ TEST (DeviceDescriptions, ScreenUnitsHaveAScreenAndTheBoardItsArt)
 //==============================================================================
 // Pictures: the devices drawn from their descriptions as the device component would show them.
 
-void writePicture (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (KAV_TEST_ARTIFACTS);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
+using kavtest::writePicture;
 
 juce::Image frameOf (const juce::Image& sheet, int frames, int columns, int index)
 {

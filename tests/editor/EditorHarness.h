@@ -5,6 +5,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "support/TestArtifacts.h"
 
 #include <juce_events/juce_events.h>
 
@@ -291,17 +292,7 @@ private:
     juce::int64 time = juce::Time::currentTimeMillis();
 };
 
-// Writes a picture for people to look at into the build's test-artifacts folder.
-inline void writePicture (const juce::Image& image, const juce::String& name)
-{
-    const juce::File folder (KAV_TEST_ARTIFACTS);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    ASSERT_TRUE (out.openedOk()) << file.getFullPathName();
-    juce::PNGImageFormat().writeImageToStream (image, out);
-}
+using kavtest::writePicture;
 
 // Average colour of a design-space area on a window-sized picture.
 inline juce::Colour averageOver (const juce::Image& image, const DesignTransform& t, juce::Rectangle<int> design)
