@@ -14,6 +14,11 @@ using namespace editortest;
 
 namespace
 {
+juce::Image pictureOf (KAVAMPAudioProcessorEditor& editor)
+{
+    return editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+}
+
 // Counts the change gestures hosts see, per parameter.
 struct GestureLog : juce::AudioProcessorListener
 {
@@ -244,4 +249,114 @@ TEST (EditorBoard, ScreensShowTheEchoTimeAndTheChamberType)
         pumpMessages (80);
         EXPECT_EQ (chamber->screenTexts().flags[2], stereo);
     }
+}
+
+TEST (EditorBoard, PicturesOfThePedalAndFxPages)
+{
+    KAVAMPAudioProcessor processor;
+    for (const auto& [width, height] : { std::pair<int, int> { 1100, 675 }, { 2200, 1350 } })
+    {
+        EditorWindow window (processor, width, height);
+        const juce::String size = juce::String (width) + "x" + juce::String (height);
+        showPage (window, pageTable::pedal);
+        struct Board
+        {
+            const char* name;
+            float chain;
+        };
+        for (const auto& b : { Board { "one", 0x1 }, Board { "two", 0xA1 }, Board { "four", 0x8A41 } })
+        {
+            kavtest::setParameter (processor, "pedalChain", b.chain);
+            pumpMessages (80);
+            writePicture (pictureOf (*window), "board-" + juce::String (b.name) + "-" + size + ".png");
+        }
+        showPage (window, pageTable::fx);
+        writePicture (pictureOf (*window), "fx-page-" + size + ".png");
+    }
+}
+
+TEST (EditorBoard, ADragRepaintsFromTheCachedBoardPicture)
+{
+    KAVAMPAudioProcessor processor;
+    EditorWindow window (processor, 2200, 1350);
+    auto& editor = *window;
+    showPage (window, pageTable::pedal);
+    kavtest::setParameter (processor, "pedalChain", 0xA1);
+    pumpMessages (80);
+    auto& background = editor.pageBackground();
+    const int builds = background.compositesBuilt(), paints = background.paintsDrawn();
+
+    constexpr int steps = 30;
+    bool lifted = true;
+    window.dragBy (bodyOf (editor, scream), { 1200.0f, 0.0f },
+                   [&] (int step)
+                   {
+                       pumpMessages (15);
+                       lifted = lifted && editor.pedalDragVisible() && ! editor.pedalDevice (scream)->isVisible();
+                       if (step == steps / 2)
+                           writePicture (pictureOf (editor), "board-drag-2200x1350.png");
+                   },
+                   steps);
+    EXPECT_TRUE (lifted);
+    // Every frame of the drag repaints the page, and none rebuilds its picture.
+    EXPECT_GE (background.paintsDrawn() - paints, steps / 2);
+    EXPECT_EQ (background.compositesBuilt(), builds);
+    EXPECT_EQ (editor.boardSlots(), slots (chorus, -1, -1, scream));
+    EXPECT_TRUE (editor.pedalDevice (scream)->isVisible());
+}
+
+TEST (EditorBoard, EveryDeviceControlIsBoundAndLearnsMidi)
+{
+    KAVAMPAudioProcessor processor;
+    EditorWindow window (processor);
+    auto& editor = *window;
+    auto& map = processor.midiControlMap;
+    int checked = 0;
+    const auto checkDevice = [&] (ZorvRevision::Device& device)
+    {
+        for (int i = 0; i < device.numControls(); ++i)
+        {
+            const auto id = device.controlParameter (i);
+            auto* widget = device.controlWidget (i);
+            auto* parameter = processor.parameters.getParameter (id);
+            ASSERT_NE (parameter, nullptr) << id;
+            if (auto* slider = dynamic_cast<juce::Slider*> (widget))
+            {
+                // Bound both ways through its attachment.
+                parameter->setValueNotifyingHost (0.25f);
+                pumpMessages (10);
+                EXPECT_NEAR (slider->getValue(), parameter->convertFrom0to1 (parameter->getValue()), 1e-4) << id;
+                window.drag (*slider, { 0.0f, -150.0f });
+                EXPECT_GT (parameter->getValue(), 0.3f) << id;
+            }
+            else if (dynamic_cast<juce::Button*> (widget) != nullptr)
+            {
+                const bool before = parameter->getValue() > 0.5f;
+                window.click (*widget);
+                EXPECT_NE (parameter->getValue() > 0.5f, before) << id;
+            }
+            else
+                continue; // a lamp
+            window.rightClick (*widget);
+            ASSERT_TRUE (window.chooseMenuItem ("MIDI Learn: absolute / expression")) << id;
+            pumpMessages (10);
+            EXPECT_GE (map.learnTarget.load(), 0) << id;
+            EXPECT_EQ (map.learnTarget.load(), editor.midiTargetFor (id)) << id;
+            map.cancelLearn();
+            ++checked;
+        }
+    };
+    showPage (window, pageTable::pedal);
+    for (const float chain : { 0x4321, 0x8765, 0x00A9 })
+    {
+        kavtest::setParameter (processor, "pedalChain", chain);
+        pumpMessages (80);
+        for (int pedal = 0; pedal < 10; ++pedal)
+            if (editor.slotOfPedal (pedal) >= 0)
+                checkDevice (*editor.pedalDevice (pedal));
+    }
+    showPage (window, pageTable::fx);
+    checkDevice (*editor.fxDevice (0));
+    checkDevice (*editor.fxDevice (1));
+    EXPECT_GT (checked, 70);
 }
