@@ -245,6 +245,8 @@ void Device::build (const juce::var& d, const MidiRequest& midiRequest, juce::Sl
             screens.push_back (box (s["rect"]));
     if (hasScreen() && ! screens.empty())
         screenArea = screens.front();
+    if (postRack)
+        preparePostRack (d);
 
     if (auto* members = d["controls"].getDynamicObject())
         for (const auto& member : members->getProperties())
@@ -309,6 +311,9 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
     k.skin.columns = juce::jmax (1, whole (sheet["columns"]));
     if (k.skin.frames < 1 || k.skin.frames > maxFrames)
         return;
+
+    if (getName() == "Post_Rack" && k.parameterId == "fx3On")
+        placeEqPower (k, kind);
 
     const auto tooltipFor = [&k]
     {
@@ -395,6 +400,82 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
 }
 
 //==============================================================================
+// The post rack's EQ power lamp and rocker stand where the screens leave room for them, and its
+// band knob's printed range follows the parameter's.
+void Device::preparePostRack (const juce::var& d)
+{
+    const auto& all = d["controls"];
+    lampArea = box (all["EQ POWER LED"]["bounds"]);
+    powerArea = box (all["EQ POWER"]["bounds"]);
+    const auto s = screens.empty() ? juce::Rectangle<float>() : screens.front();
+
+    if (base.isValid() && ! lampArea.isEmpty())
+    {
+        const auto r = lampArea.expanded (5.0f).getSmallestIntegerContainer();
+        const auto original = base.createCopy().convertedToFormat (juce::Image::ARGB);
+        base = original.createCopy();
+        // Pixels replaced, not blended; whatever falls outside either image is left alone.
+        const auto copy = [&] (juce::Rectangle<int> from, juce::Point<int> to)
+        {
+            const juce::Image::BitmapData source (original, juce::Image::BitmapData::readOnly);
+            juce::Image::BitmapData target (base, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < from.getHeight(); ++y)
+                for (int x = 0; x < from.getWidth(); ++x)
+                {
+                    const int sx = from.getX() + x, sy = from.getY() + y, tx = to.x + x, ty = to.y + y;
+                    if (original.getBounds().contains (sx, sy) && base.getBounds().contains (tx, ty))
+                        target.setPixelColour (tx, ty, source.getPixelColour (sx, sy));
+                }
+        };
+        // The printed lamp is covered with the plain panel beside it, then drawn where the lamp goes.
+        copy (r.translated (-60, 0), r.getPosition());
+        const int dx = designRound::nearest (s.getX() - 4.0f - lampArea.getX());
+        const int dy = designRound::nearest (powerArea.getY() + 0.3f * powerArea.getHeight()
+                                             - lampArea.getCentreY());
+        copy (r, r.getPosition() + juce::Point<int> (dx, dy));
+    }
+
+    if (auto* band = dynamic_cast<juce::RangedAudioParameter*> (parameters.getParameter ("dechugBand")))
+    {
+        const auto& range = band->getNormalisableRange();
+        const auto* printed = all["DECHUGGER BAND"]["represented_frequency_range_hz"].getArray();
+        const bool matches = printed != nullptr && printed->size() == 2
+                             && (printed->getReference (0).isInt() || printed->getReference (0).isDouble())
+                             && (printed->getReference (1).isInt() || printed->getReference (1).isDouble())
+                             && (float) (double) printed->getReference (0) == range.start
+                             && (float) (double) printed->getReference (1) == range.end;
+        if (! matches)
+            bandRangeText = juce::String (designRound::nearest (range.start)) + " - "
+                            + juce::String (designRound::nearest (range.end)) + " Hz";
+    }
+}
+
+void Device::placeEqPower (Control& k, const juce::String& kind)
+{
+    const auto old = k.bounds;
+    if (k.led && ! screens.empty())
+    {
+        const auto s = screens.front();
+        k.bounds.setPosition (s.getX() - 4.0f,
+                              powerArea.getY() + 0.3f * powerArea.getHeight() - old.getHeight() / 2.0f);
+    }
+    else if (kind == "rocker")
+    {
+        k.invert = ! k.invert;
+        k.bounds = { old.getX() - 0.2f * old.getWidth(), old.getY() - 0.4f * old.getHeight(), 1.4f * old.getWidth(),
+                     1.4f * old.getHeight() };
+    }
+    else
+        return;
+    if (old.getWidth() <= 0.0f || old.getHeight() <= 0.0f)
+        return;
+    const float fx = k.bounds.getWidth() / old.getWidth(), fy = k.bounds.getHeight() / old.getHeight();
+    const auto offset = k.shadowBounds.getPosition() - old.getPosition();
+    k.shadowBounds = { k.bounds.getX() + offset.x * fx, k.bounds.getY() + offset.y * fy,
+                       k.shadowBounds.getWidth() * fx, k.shadowBounds.getHeight() * fy };
+}
+
+//==============================================================================
 float Device::rawValue (const char* id) const
 {
     const auto* raw = parameters.getRawParameterValue (id);
@@ -462,6 +543,20 @@ void Device::paint (juce::Graphics& g)
     g.addTransform (juce::AffineTransform::scale ((float) getWidth() / canvasWidth, (float) getHeight() / canvasHeight));
     if (base.isValid())
         g.drawImage (base, { canvasWidth, canvasHeight }, juce::RectanglePlacement::stretchToFit);
+    if (bandRangeText.isNotEmpty() && base.isValid())
+    {
+        // The printed range is covered with the panel just below it, then written anew.
+        const juce::Rectangle<float> label (510.0f, 688.0f, 60.0f, 12.0f);
+        const float kx = (float) base.getWidth() / canvasWidth, ky = (float) base.getHeight() / canvasHeight;
+        const auto strip = juce::Rectangle<float> (510.0f * kx, 698.0f * ky, 60.0f * kx, 12.0f * ky)
+                               .getSmallestIntegerContainer()
+                               .getIntersection (base.getBounds());
+        if (! strip.isEmpty())
+            g.drawImage (base.getClippedImage (strip), label, juce::RectanglePlacement::stretchToFit);
+        g.setColour (juce::Colour (0xffe1deda));
+        g.setFont (DesignTypefaces::font (10.0f, true));
+        g.drawText (bandRangeText, label, juce::Justification::centred, true);
+    }
 
     for (const auto& c : controls)
     {
@@ -511,6 +606,12 @@ juce::String Device::controlParameter (int index) const
 juce::Component* Device::controlWidget (int index) const
 {
     return juce::isPositiveAndBelow (index, numControls()) ? controls[(size_t) index]->widget() : nullptr;
+}
+
+juce::Rectangle<float> Device::controlBounds (int index) const
+{
+    return juce::isPositiveAndBelow (index, numControls()) ? controls[(size_t) index]->bounds
+                                                           : juce::Rectangle<float>();
 }
 
 int Device::controlFrame (int index) const

@@ -48,6 +48,10 @@ public:
     // Canvas size in design units; empty when the description gave none.
     juce::Rectangle<float> canvas() const noexcept { return { canvasWidth, canvasHeight }; }
     const std::vector<juce::Rectangle<float>>& screenRects() const noexcept { return screens; }
+    // The post rack's band range printed over its artwork; empty when the artwork's own is right.
+    const juce::String& bandRange() const noexcept { return bandRangeText; }
+    // A control's rectangle in canvas units, after the unit's own adjustments.
+    juce::Rectangle<float> controlBounds (int index) const;
     const juce::Image& pedalShadowImage() const noexcept { return pedalShadow; }
     juce::Rectangle<float> pedalShadowBounds() const noexcept { return pedalShadowArea; }
     const deviceScreen::Texts& screenTexts() const noexcept { return shownScreen; }
@@ -75,6 +79,8 @@ private:
         chamber
     };
 
+    void preparePostRack (const juce::var& description);
+    void placeEqPower (Control& control, const juce::String& kind);
     void build (const juce::var& description, const MidiRequest& midiRequest, juce::Slider::Listener* listener);
     void addControl (const juce::String& key, const juce::var& c, const MidiRequest& midiRequest,
                      juce::Slider::Listener* listener);
@@ -88,6 +94,8 @@ private:
 
     juce::AudioProcessorValueTreeState& parameters;
     juce::Image base;
+    juce::String bandRangeText;
+    juce::Rectangle<float> lampArea, powerArea; // the post rack's EQ power lamp and rocker
     const std::atomic<float>* reduction = nullptr;
     const std::atomic<float>*dechugOn = nullptr, *postBypass = nullptr;
     juce::Image pedalShadow;

@@ -360,3 +360,48 @@ TEST (EditorBoard, EveryDeviceControlIsBoundAndLearnsMidi)
     checkDevice (*editor.fxDevice (1));
     EXPECT_GT (checked, 70);
 }
+
+TEST (EditorBoard, ThePostRackUnitReadsItsScreensAndTheDechuggersReading)
+{
+    KAVAMPAudioProcessor processor;
+    auto& reading = processor.fxBoard.postDynamics.gainReductionReadout;
+    ZorvRevision::Device rack (processor.parameters, "Post_Rack", {}, nullptr, &reading);
+    ASSERT_EQ (rack.screenRects().size(), 2u);
+    EXPECT_EQ (rack.screenRects()[0], juce::Rectangle<float> (160, 520, 320, 160));
+    EXPECT_EQ (rack.screenRects()[1], juce::Rectangle<float> (930, 520, 320, 160));
+    EXPECT_TRUE (rack.pageBounds == juce::Rectangle<int> (210, 290, 1780, 980));
+    EXPECT_TRUE (rack.bandRange().isEmpty()) << "the artwork prints the parameter's own range";
+    EXPECT_FALSE (rack.pedalShadowImage().isValid());
+
+    // The EQ power rocker a size up with its bottom kept; the lamp beside it.
+    for (int i = 0; i < rack.numControls(); ++i)
+        if (rack.controlParameter (i) == "fx3On")
+        {
+            const bool lamp = dynamic_cast<juce::ImageComponent*> (rack.controlWidget (i)) != nullptr;
+            EXPECT_EQ (rack.controlBounds (i), lamp ? juce::Rectangle<float> (156, 280, 26, 26)
+                                                    : juce::Rectangle<float> (196, 244, 56, 98));
+        }
+
+    // The four reduction lamps (1, 3, 6 and 10 dB), lit while the dechugger runs and the rack plays.
+    std::vector<int> lamps;
+    for (int i = 0; i < rack.numControls(); ++i)
+        if (rack.controlParameter (i).isEmpty())
+            lamps.push_back (i);
+    ASSERT_EQ (lamps.size(), 4u);
+    struct Case
+    {
+        float dechugOn, postBypass, reduction;
+        std::array<int, 4> frames;
+    };
+    for (const auto& c : { Case { 1, 0, 4.0f, { 1, 1, 0, 0 } }, Case { 1, 0, 10.0f, { 1, 1, 1, 1 } },
+                           Case { 1, 0, 0.5f, { 0, 0, 0, 0 } }, Case { 0, 0, 10.0f, { 0, 0, 0, 0 } },
+                           Case { 1, 1, 10.0f, { 0, 0, 0, 0 } } })
+    {
+        kavtest::setParameter (processor, "dechugOn", c.dechugOn);
+        kavtest::setParameter (processor, "postBypass", c.postBypass);
+        reading.store (c.reduction);
+        rack.refresh();
+        for (size_t k = 0; k < lamps.size(); ++k)
+            EXPECT_EQ (rack.controlFrame (lamps[k]), c.frames[k]) << c.reduction << " dB, lamp " << k;
+    }
+}
