@@ -265,13 +265,15 @@ void KAVAMPAudioProcessorEditor::mouseDrag (const juce::MouseEvent& e)
 {
     if (dragPedal < 0)
         return;
-    if (! dragMoved)
+    const bool lifting = ! dragMoved;
+    if (lifting)
     {
         if (e.getDistanceFromDragStart() < dragThresholdPixels)
             return;
         dragMoved = true;
         hoverSlot = hoverBadge = -1;
     }
+    const auto before = draggedPedalArea();
     const int x = transform.scale > 0.0f ? toDesign (e.getPosition()).x : 0;
     int tile = designRound::nearestEven ((x - boardCentreX) / kBoardScale + boardCentreX) - dragGrabOffset;
     tile = tile >= kPedalTileX[3] ? kPedalTileX[3] : tile < kPedalTileX[0] + 1 ? kPedalTileX[0] : tile;
@@ -287,7 +289,30 @@ void KAVAMPAudioProcessorEditor::mouseDrag (const juce::MouseEvent& e)
             std::rotate (slotPedals.begin() + to, slotPedals.begin() + from, slotPedals.begin() + from + 1);
         slotPedals[(size_t) to] = dragPedal;
     }
-    applyPedalOrder(); // hides the lifted pedal and repaints
+    if (lifting || (from >= 0 && to != from))
+        applyPedalOrder(); // the lifted pedal leaves its slot, or the others shift: the whole board
+    else
+        repaint (before.getUnion (draggedPedalArea())); // only the pedal following the mouse
+}
+
+juce::Rectangle<int> KAVAMPAudioProcessorEditor::draggedPedalArea() const noexcept
+{
+    const auto* device = pedalDevice (dragPedal);
+    if (device == nullptr || ! dragMoved)
+        return {};
+    const auto page = device->pageBounds;
+    const auto rect = toBoard ({ dragX + (kPedalTileWidth - page.getWidth()) / 2, page.getY() + 27, page.getWidth(),
+                                 page.getHeight() });
+    const float canvasWidth = device->canvas().getWidth();
+    if (canvasWidth <= 0.0f)
+        return rect;
+    const float f = (float) rect.getWidth() / canvasWidth;
+    const auto shadow = device->pedalShadowBounds();
+    return rect.getUnion (juce::Rectangle<float> ((float) rect.getX() + shadow.getX() * f,
+                                                  (float) rect.getY() + shadow.getY() * f, shadow.getWidth() * f,
+                                                  shadow.getHeight() * f)
+                              .getSmallestIntegerContainer())
+        .expanded (1);
 }
 
 void KAVAMPAudioProcessorEditor::mouseUp (const juce::MouseEvent& e)
@@ -407,19 +432,22 @@ void KAVAMPAudioProcessorEditor::showPedalSlotMenu (int slot)
 
 //==============================================================================
 // Painting over the board composite.
-void KAVAMPAudioProcessorEditor::paintDeviceShadow (juce::Graphics& g, const ZorvRevision::Device& device,
+void KAVAMPAudioProcessorEditor::paintDeviceShadow (juce::Graphics& g, ZorvRevision::Device& device,
                                                     juce::Rectangle<int> placed)
 {
-    const auto& shadow = device.pedalShadowImage();
     const float canvasWidth = device.canvas().getWidth();
-    if (! shadow.isValid() || canvasWidth <= 0.0f)
+    if (! device.pedalShadowImage().isValid() || canvasWidth <= 0.0f)
         return;
     const float f = (float) placed.getWidth() / canvasWidth;
     const auto area = device.pedalShadowBounds();
-    g.drawImage (shadow,
-                 { (float) placed.getX() + area.getX() * f, (float) placed.getY() + area.getY() * f,
-                   area.getWidth() * f, area.getHeight() * f },
-                 juce::RectanglePlacement::stretchToFit);
+    // Drawn every frame of a drag: from a copy at its size in pixels, placed unscaled.
+    const auto target = juce::Rectangle<float> ((float) placed.getX() + area.getX() * f,
+                                                (float) placed.getY() + area.getY() * f, area.getWidth() * f,
+                                                area.getHeight() * f)
+                            .toNearestInt();
+    const auto& shadow = device.pedalShadowAt (target.getWidth(), target.getHeight());
+    if (shadow.isValid())
+        g.drawImageAt (shadow, target.getX(), target.getY());
 }
 
 void KAVAMPAudioProcessorEditor::paintBoardOverlays (juce::Graphics& g)
@@ -428,7 +456,7 @@ void KAVAMPAudioProcessorEditor::paintBoardOverlays (juce::Graphics& g)
     if (currentPage == pageTable::fx)
     {
         for (int unit = 0; unit < 2; ++unit)
-            if (const auto* device = fxDevice (unit); device != nullptr && device->isVisible())
+            if (auto* device = fxDevice (unit); device != nullptr && device->isVisible())
                 paintDeviceShadow (g, *device, device->getBounds());
         return;
     }
@@ -443,7 +471,7 @@ void KAVAMPAudioProcessorEditor::paintPedalShadows (juce::Graphics& g)
     for (int slot = 0; slot < 4; ++slot)
     {
         const int pedal = slotPedals[(size_t) slot];
-        const auto* device = pedalDevice (pedal);
+        auto* device = pedalDevice (pedal);
         if (device == nullptr || (pedal == dragPedal && dragMoved))
             continue;
         const auto placed = toBoard (revisionPedalBounds (slot, pedal));
@@ -467,7 +495,7 @@ void KAVAMPAudioProcessorEditor::paintBoardPage (juce::Graphics& g)
     }
     if (! pedalDragVisible() || ! dragImage.isValid())
         return;
-    const auto* device = pedalDevice (dragPedal);
+    auto* device = pedalDevice (dragPedal);
     if (device == nullptr)
         return;
     const auto page = device->pageBounds;
@@ -476,7 +504,10 @@ void KAVAMPAudioProcessorEditor::paintBoardPage (juce::Graphics& g)
     paintDeviceShadow (g, *device, rect);
     juce::Graphics::ScopedSaveState save (g);
     g.setOpacity (80.0f / 255.0f);
-    g.drawImage (dragImage, rect.toFloat(), juce::RectanglePlacement::stretchToFit);
+    if (dragImage.getBounds() == rect.withZeroOrigin())
+        g.drawImageAt (dragImage, rect.getX(), rect.getY());
+    else
+        g.drawImage (dragImage, rect.toFloat(), juce::RectanglePlacement::stretchToFit);
 }
 
 void KAVAMPAudioProcessorEditor::paintEmptyPedalBay (juce::Graphics& g, int slot, bool isDragGap)

@@ -186,6 +186,8 @@ public:
     ZorvRevision::Device* pedalDevice (int pedal) const noexcept;
     ZorvRevision::Device* fxDevice (int unit) const noexcept; // 0 echo, 1 chamber, 2 post rack
     bool pedalDragVisible() const noexcept { return dragPedal >= 0 && dragMoved; }
+    // What the lifted pedal and its shadow cover in the window; empty while nothing is lifted.
+    juce::Rectangle<int> draggedPedalArea() const noexcept;
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
@@ -294,7 +296,7 @@ private:
     void paintBoardPage (juce::Graphics& g);
     void paintEmptyPedalBay (juce::Graphics& g, int slot, bool isDragGap);
     void paintPedalBadges (juce::Graphics& g, int slot);
-    void paintDeviceShadow (juce::Graphics& g, const ZorvRevision::Device& device, juce::Rectangle<int> placed);
+    void paintDeviceShadow (juce::Graphics& g, ZorvRevision::Device& device, juce::Rectangle<int> placed);
     void repaintPedalBoard();
     std::array<int, 4> slotPedals { 0, -1, -1, -1 }; // pedal index per slot, -1 empty
     int lastChainCode = -1;

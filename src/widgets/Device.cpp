@@ -385,6 +385,9 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
         k.button = std::move (b);
     }
 
+    // Each widget keeps its last picture, so a page repainting around it does not redraw its sprite.
+    k.widget()->setBufferedToImage (true);
+
     if (c.hasProperty ("hit_bounds") && ! k.skin.linear && k.bounds.getWidth() > 0.0f && k.bounds.getHeight() > 0.0f)
     {
         const auto hit = box (c["hit_bounds"]);
@@ -606,6 +609,18 @@ juce::String Device::controlParameter (int index) const
 juce::Component* Device::controlWidget (int index) const
 {
     return juce::isPositiveAndBelow (index, numControls()) ? controls[(size_t) index]->widget() : nullptr;
+}
+
+const juce::Image& Device::pedalShadowAt (int width, int height)
+{
+    if (! pedalShadow.isValid() || width <= 0 || height <= 0)
+    {
+        scaledPedalShadow = {};
+        return scaledPedalShadow;
+    }
+    if (scaledPedalShadow.getWidth() != width || scaledPedalShadow.getHeight() != height)
+        scaledPedalShadow = pedalShadow.rescaled (width, height, juce::Graphics::highResamplingQuality);
+    return scaledPedalShadow;
 }
 
 juce::Rectangle<float> Device::controlBounds (int index) const

@@ -54,6 +54,8 @@ public:
     juce::Rectangle<float> controlBounds (int index) const;
     const juce::Image& pedalShadowImage() const noexcept { return pedalShadow; }
     juce::Rectangle<float> pedalShadowBounds() const noexcept { return pedalShadowArea; }
+    // The board shadow resampled once to a size in pixels, for pages that draw it every frame.
+    const juce::Image& pedalShadowAt (int width, int height);
     const deviceScreen::Texts& screenTexts() const noexcept { return shownScreen; }
     bool hasScreen() const noexcept { return screenKind != ScreenKind::none; }
 
@@ -98,7 +100,7 @@ private:
     juce::Rectangle<float> lampArea, powerArea; // the post rack's EQ power lamp and rocker
     const std::atomic<float>* reduction = nullptr;
     const std::atomic<float>*dechugOn = nullptr, *postBypass = nullptr;
-    juce::Image pedalShadow;
+    juce::Image pedalShadow, scaledPedalShadow;
     juce::Rectangle<float> pedalShadowArea;
     std::vector<juce::Rectangle<float>> screens;
     juce::Rectangle<float> screenArea { 685.0f, 895.0f, 1030.0f, 285.0f };
