@@ -172,6 +172,23 @@ TEST (EditorBoard, EditsWriteTheFourCodesInOneGestureEach)
         pumpMessages (20);
     }
     check ("three pedals", { slots (chaos, snarl, odx), 1572, 312, 14, 20, 12 });
+
+    // A right press on a pedal opens its menu at once: the pedals not on the board, then removal.
+    const auto chaosBody = bodyOf (editor, chaos);
+    window.move (chaosBody);
+    window.press (chaosBody, true);
+    pumpMessages (20);
+    const auto items = window.menuItems();
+    window.release (chaosBody);
+    EXPECT_TRUE (items.contains ("REPLACE CHAOS WITH"));
+    EXPECT_TRUE (items.contains ("Remove CHAOS from the board"));
+    EXPECT_FALSE (items.contains ("SNARL   (yellow distortion)"));
+    EXPECT_EQ (items.size(), 1 + 7 + 1) << items.joinIntoString (" | ").toStdString();
+    // Replaced by VOR: CHAOS off, VOR on; VOR counts in neither older code.
+    ASSERT_TRUE (window.chooseMenuItem ("VOR   (polyphonic octaves)"));
+    check ("replace", { slots (8, snarl, odx), 1577, 308, 10, 6, 4 });
+    EXPECT_EQ (plain (processor, "p4On"), 0.0f);
+    EXPECT_EQ (plain (processor, "p9On"), 1.0f);
 }
 
 TEST (EditorBoard, TheHostsChainCodeShowsOnTheNextTickWithoutAWrite)
@@ -270,6 +287,15 @@ TEST (EditorBoard, PicturesOfThePedalAndFxPages)
             pumpMessages (80);
             writePicture (pictureOf (*window), "board-" + juce::String (b.name) + "-" + size + ".png");
         }
+        // Under the mouse: REMOVE of the first pedal names itself; an empty bay offers a pedal.
+        kavtest::setParameter (processor, "pedalChain", 0xA1);
+        pumpMessages (80);
+        window.move (boardPoint (*window, window->pedalBadge (0, 1)));
+        pumpMessages (20);
+        writePicture (pictureOf (*window), "board-hover-remove-" + size + ".png");
+        window.move (boardPoint (*window, window->pedalSlotBay (3)));
+        pumpMessages (20);
+        writePicture (pictureOf (*window), "board-hover-bay-" + size + ".png");
         showPage (window, pageTable::fx);
         writePicture (pictureOf (*window), "fx-page-" + size + ".png");
     }
