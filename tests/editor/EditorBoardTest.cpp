@@ -314,19 +314,26 @@ TEST (EditorBoard, ADragRepaintsFromTheCachedBoardPicture)
 
     constexpr int steps = 30;
     bool lifted = true;
-    window.dragBy (bodyOf (editor, scream), { 1200.0f, 0.0f },
-                   [&] (int step)
-                   {
-                       pumpMessages (15);
-                       lifted = lifted && editor.pedalDragVisible() && ! editor.pedalDevice (scream)->isVisible();
-                       if (step == steps / 2)
-                           writePicture (pictureOf (editor), "board-drag-2200x1350.png");
-                   },
-                   steps);
+    window.dragBy (
+        bodyOf (editor, scream), { 1200.0f, 0.0f },
+        [&] (int step)
+        {
+            pumpMessages (15);
+            lifted = lifted && editor.pedalDragVisible() && ! editor.pedalDevice (scream)->isVisible();
+            if (step == steps / 2)
+                writePicture (pictureOf (editor), "board-drag-2200x1350.png");
+            // The host's chain code waits until the drop, which writes the editor's own order.
+            if (step == steps / 3)
+                kavtest::setParameter (processor, "pedalChain", 0x5);
+        },
+        steps);
     EXPECT_TRUE (lifted);
     // Every frame of the drag repaints the page, and none rebuilds its picture.
     EXPECT_GE (background.paintsDrawn() - paints, steps / 2);
     EXPECT_EQ (background.compositesBuilt(), builds);
+    EXPECT_EQ (editor.boardSlots(), slots (chorus, -1, -1, scream));
+    EXPECT_EQ (plain (processor, "pedalChain"), 4106.0f);
+    pumpMessages (80);
     EXPECT_EQ (editor.boardSlots(), slots (chorus, -1, -1, scream));
     EXPECT_TRUE (editor.pedalDevice (scream)->isVisible());
 }
@@ -404,8 +411,8 @@ TEST (EditorBoard, ThePostRackUnitReadsItsScreensAndTheDechuggersReading)
         if (rack.controlParameter (i) == "fx3On")
         {
             const bool lamp = dynamic_cast<juce::ImageComponent*> (rack.controlWidget (i)) != nullptr;
-            EXPECT_EQ (rack.controlBounds (i), lamp ? juce::Rectangle<float> (156, 280, 26, 26)
-                                                    : juce::Rectangle<float> (196, 244, 56, 98));
+            EXPECT_EQ (rack.controlBounds (i),
+                       lamp ? juce::Rectangle<float> (156, 280, 26, 26) : juce::Rectangle<float> (196, 244, 56, 98));
         }
 
     // The four reduction lamps (1, 3, 6 and 10 dB), lit while the dechugger runs and the rack plays.
