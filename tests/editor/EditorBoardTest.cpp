@@ -212,6 +212,15 @@ TEST (EditorBoard, TheHostsChainCodeShowsOnTheNextTickWithoutAWrite)
         EXPECT_EQ (plain (processor, "pedalChain"), c.stored) << c.code;
         for (int pedal = 0; pedal < 10; ++pedal)
             EXPECT_EQ (editor.pedalDevice (pedal)->isVisible(), editor.slotOfPedal (pedal) >= 0) << pedal;
+        // Edits that change nothing write nothing: a pedal already on the board, an empty slot.
+        if (c.board[0] >= 0)
+        {
+            editor.placePedalInSlot (3, c.board[0]);
+            editor.removePedalFromSlot (3);
+            editor.placePedalInSlot (4, 6);
+            editor.placePedalInSlot (3, 10);
+        }
+        EXPECT_EQ (editor.boardSlots(), c.board) << c.code;
     }
     EXPECT_EQ (log.pairs(), 0);
 }
