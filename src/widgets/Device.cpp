@@ -13,15 +13,18 @@ namespace ZorvRevision
 {
 namespace
 {
-// Sheets larger than this are no artwork of ours; the limit keeps the frame arithmetic in range.
+// Sheets and canvases larger than this are no artwork of ours; the limit keeps the frame
+// arithmetic in range.
 constexpr int maxFrames = 1 << 16;
+// Coordinates beyond this are no artwork of ours either; held here, no rectangle overflows.
+constexpr float maxCoordinate = 1.0e6f;
 
 float number (const juce::var& v) noexcept
 {
     if (! (v.isInt() || v.isInt64() || v.isDouble()))
         return 0.0f;
     const auto f = (float) (double) v;
-    return std::isfinite (f) ? f : 0.0f;
+    return std::isfinite (f) ? juce::jlimit (-maxCoordinate, maxCoordinate, f) : 0.0f;
 }
 
 int whole (const juce::var& v) noexcept
@@ -298,6 +301,7 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
                            whole (states->getProperties().getValueAt (1)) };
 
     k.bounds = box (c["bounds"]);
+    k.bounds.setSize (juce::jmax (0.0f, k.bounds.getWidth()), juce::jmax (0.0f, k.bounds.getHeight()));
     k.invert = flag (c["invert"]);
     const auto& shadow = c["shadow"];
     k.shadowBounds = box (shadow["bounds"]);
@@ -337,7 +341,7 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
         const bool fader = kind == "linear_fader";
         if (fader)
         {
-            const float travel = number (c["travel"]);
+            const float travel = juce::jmax (0.0f, number (c["travel"]));
             const float h = k.bounds.getHeight();
             k.skin.capFraction = h + travel > 0.0f ? h / (h + travel) : 1.0f;
             k.bounds = k.bounds.withY (k.bounds.getY() - travel / 2.0f).withHeight (h + travel);
@@ -414,9 +418,11 @@ void Device::preparePostRack (const juce::var& d)
     powerArea = box (all["EQ POWER"]["bounds"]);
     const auto s = screens.empty() ? juce::Rectangle<float>() : screens.front();
 
-    if (base.isValid() && ! lampArea.isEmpty())
+    // The base may be drawn at any resolution; its pixels per canvas unit scale every move.
+    const float k = base.isValid() ? (float) base.getWidth() / canvasWidth : 0.0f;
+    if (k > 0.0f && ! lampArea.isEmpty())
     {
-        const auto r = lampArea.expanded (5.0f).getSmallestIntegerContainer();
+        const auto r = (lampArea.expanded (5.0f) * k).getSmallestIntegerContainer();
         const auto original = base.createCopy().convertedToFormat (juce::Image::ARGB);
         base = original.createCopy();
         // Pixels replaced, not blended; whatever falls outside either image is left alone.
