@@ -439,9 +439,10 @@ void Device::preparePostRack (const juce::var& d)
                 }
         };
         // The printed lamp is covered with the plain panel beside it, then drawn where the lamp goes.
-        copy (r.translated (-60, 0), r.getPosition());
-        const int dx = designRound::nearest (s.getX() - 4.0f - lampArea.getX());
-        const int dy = designRound::nearest (powerArea.getY() + 0.3f * powerArea.getHeight() - lampArea.getCentreY());
+        copy (r.translated (-designRound::nearest (60.0f * k), 0), r.getPosition());
+        const int dx = designRound::nearest ((s.getX() - 4.0f - lampArea.getX()) * k);
+        const int dy =
+            designRound::nearest ((powerArea.getY() + 0.3f * powerArea.getHeight() - lampArea.getCentreY()) * k);
         copy (r, r.getPosition() + juce::Point<int> (dx, dy));
     }
 
