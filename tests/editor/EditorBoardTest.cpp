@@ -414,6 +414,8 @@ TEST (EditorBoard, ThePostRackUnitReadsItsScreensAndTheDechuggersReading)
     EXPECT_TRUE (rack.pageBounds == juce::Rectangle<int> (210, 290, 1780, 980));
     EXPECT_TRUE (rack.bandRange().isEmpty()) << "the artwork prints the parameter's own range";
     EXPECT_FALSE (rack.pedalShadowImage().isValid());
+    rack.setSize (890, 490);
+    writePicture (rack.createComponentSnapshot (rack.getLocalBounds(), true, 1.0f), "post-rack-device-890x490.png");
 
     // The EQ power rocker a size up with its bottom kept; the lamp beside it.
     for (int i = 0; i < rack.numControls(); ++i)
