@@ -115,7 +115,9 @@ void KAVAMPAudioProcessorEditor::layoutRevisionControls()
         buildCabButtonShadow();
     }
 
+    layoutDevices();
     layoutFigmaChrome();
+    refreshRevisionControls();
 }
 
 void KAVAMPAudioProcessorEditor::buildCabButtonShadow()

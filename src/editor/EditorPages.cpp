@@ -116,6 +116,7 @@ void KAVAMPAudioProcessorEditor::applyPageVisibility()
     logoButton->toFront (false);
 
     cabSignatureValid = false;
+    refreshRevisionControls();
     refreshMeterBackdrops();
     refreshTunerVisibility();
     if (cabinet)

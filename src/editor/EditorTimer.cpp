@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 
 #include "core/PluginProcessor.h"
+#include "editor/PageTable.h"
 
 void KAVAMPAudioProcessorEditor::timerCallback()
 {
@@ -21,6 +22,9 @@ void KAVAMPAudioProcessorEditor::timerCallback()
         return;
 
     refreshCabButtonsAndLEDs();
+    syncPedalSlotsFromParam();
+    if (currentPage != pageTable::amp)
+        refreshRevisionControls();
     refreshPageButtons();
     syncTransposeControls();
     refreshGainLeds();
