@@ -115,6 +115,7 @@ void KAVAMPAudioProcessorEditor::layoutRevisionControls()
         buildCabButtonShadow();
     }
 
+    layoutCabPostPanels();
     layoutFigmaChrome();
 }
 

@@ -118,6 +118,7 @@ void KAVAMPAudioProcessorEditor::applyPageVisibility()
     cabSignatureValid = false;
     refreshMeterBackdrops();
     refreshTunerVisibility();
+    refreshCabPostPanels();
     if (cabinet)
         refreshCabButtonsAndLEDs();
 }

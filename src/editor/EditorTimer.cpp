@@ -3,6 +3,7 @@
 #include "editor/PluginEditor.h"
 
 #include "core/PluginProcessor.h"
+#include "editor/PageTable.h"
 
 void KAVAMPAudioProcessorEditor::timerCallback()
 {
@@ -23,6 +24,8 @@ void KAVAMPAudioProcessorEditor::timerCallback()
     refreshCabButtonsAndLEDs();
     refreshPageButtons();
     syncTransposeControls();
+    if (currentPage != pageTable::amp)
+        refreshCabPostPanels();
     refreshGainLeds();
     pageSlide->advance();
     refreshTunerVisibility();
