@@ -63,17 +63,26 @@ void HorizontalGateSwitch::mouseDrag (const juce::MouseEvent& e)
 
 void HorizontalGateSwitch::mouseUp (const juce::MouseEvent& e)
 {
-    if (! popupPress)
-    {
-        pressX = e.x;
-        juce::Button::mouseUp (e);
-    }
+    const bool popup = popupPress;
     popupPress = false;
+    if (popup)
+        return;
+    pressX = e.x;
+    inUserClick = true;
+    userClicked = false;
+    juce::Button::mouseUp (e);
+    inUserClick = false;
+    if (userClicked && onUserClick)
+        onUserClick();
 }
 
 // Runs before the listeners (the parameter attachment among them), which read the new state.
+// The attachment's own updates arrive here too, and must not flip anything.
 void HorizontalGateSwitch::clicked (const juce::ModifierKeys&)
 {
+    if (! inUserClick)
+        return;
+    userClicked = true;
     bool next = ! getToggleState();
     if (mode != plainToggle)
     {
@@ -193,15 +202,15 @@ CabMicPanel::CabMicPanel (juce::AudioProcessorValueTreeState& t, int micIndex,
             buttonAttachments.push_back (std::make_unique<Attachments::ButtonAttachment> (tree, b.id, b.button));
         addAndMakeVisible (b.button);
     }
-    axis.onClick = [this] { repaint(); };
-    phase.onClick = [this] { repaint(); };
-    stereo.onClick = [this]
+    axis.onUserClick = [this] { repaint(); };
+    phase.onUserClick = [this] { repaint(); };
+    stereo.onUserClick = [this]
     {
         repaint();
         if (onChanged)
             onChanged();
     };
-    enable.onClick = [this]
+    enable.onUserClick = [this]
     {
         keepOneMicrophoneOn();
         refresh (active);

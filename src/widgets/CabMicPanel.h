@@ -31,6 +31,9 @@ public:
     void syncState (bool on);
     int mode = plainToggle;
     std::function<void()> onMidiLearn;
+    // After a click of the user's has set the state and the listeners (the parameter attachment)
+    // have seen it. Unlike onClick, a state set from the parameter does not call it.
+    std::function<void()> onUserClick;
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseUp (const juce::MouseEvent&) override;
@@ -43,6 +46,7 @@ protected:
 private:
     int pressX = 0;
     bool popupPress = false;
+    bool inUserClick = false, userClicked = false;
 };
 
 // The controls of one cabinet microphone: type, distance, position, level, axis, phase, its

@@ -3,6 +3,7 @@
 #include "widgets/ArtworkImages.h"
 
 #include <cmath>
+#include <vector>
 
 namespace ZorvRevision
 {
@@ -36,26 +37,34 @@ juce::String idFor (int mic, const char* field)
 // that keeps a bright microphone readable on a bright cabinet.
 juce::Image outlineOf (const juce::Image& picture)
 {
-    const int w = picture.getWidth(), h = picture.getHeight();
-    const int m = CabMicSprite::margin;
+    const int w = picture.getWidth(), h = picture.getHeight(), m = CabMicSprite::margin;
+    // The picture's alpha with two clear pixels around it, so the disc needs no edge tests.
+    const int pw = w + 4;
+    std::vector<juce::uint8> alpha ((size_t) (pw * (h + 4)), 0);
+    {
+        const juce::Image::BitmapData src (picture, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                alpha[(size_t) ((y + 2) * pw + x + 2)] = src.getPixelColour (x, y).getAlpha();
+    }
     juce::Image outline (juce::Image::ARGB, w + 2 * m, h + 2 * m, true, juce::SoftwareImageType());
-    const juce::Image::BitmapData src (picture, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData dst (outline, juce::Image::BitmapData::writeOnly);
-    for (int y = -2; y < h + 2; ++y)
-        for (int x = -2; x < w + 2; ++x)
+    const auto at = [&] (int x, int y)
+    { return x >= 0 && y >= 0 && x < pw && y < h + 4 ? alpha[(size_t) (y * pw + x)] : juce::uint8 { 0 }; };
+    for (int y = 0; y < h + 4; ++y)
+    {
+        auto* line = reinterpret_cast<juce::PixelARGB*> (dst.getLinePointer (y - 2 + m));
+        for (int x = 0; x < pw; ++x)
         {
             juce::uint8 best = 0;
             for (int dy = -2; dy <= 2; ++dy)
                 for (int dx = -2; dx <= 2; ++dx)
-                {
-                    const int px = x + dx, py = y + dy;
-                    if (dx * dx + dy * dy > 4 || px < 0 || py < 0 || px >= w || py >= h)
-                        continue;
-                    best = juce::jmax (best, src.getPixelColour (px, py).getAlpha());
-                }
+                    if (dx * dx + dy * dy <= 4)
+                        best = juce::jmax (best, at (x + dx, y + dy));
             if (best > 0)
-                dst.setPixelColour (x + m, y + m, juce::Colours::black.withAlpha (best));
+                line[x - 2 + m].setARGB (best, 0, 0, 0); // black, premultiplied
         }
+    }
     return outline;
 }
 
@@ -109,12 +118,6 @@ CabMicSprite::PoseLibrary::PoseLibrary()
             pose.picture = image ("microphones/" + poseName (type, angle) + ".png");
             pose.pickup = pickupOnPicture (anchors.pickups[(size_t) (type * numAngles + angle)],
                                            { pose.picture.getWidth(), pose.picture.getHeight() });
-            if (pose.picture.getWidth() > 0 && pose.picture.getHeight() > 0)
-            {
-                pose.outline = outlineOf (pose.picture);
-                pose.contactShadow = shadowOf (pose.outline, 0.7f, 7, { 3, 5 });
-                pose.distanceShadow = shadowOf (pose.outline, 0.85f, 12, { 0, 0 });
-            }
         }
 }
 
@@ -123,9 +126,20 @@ juce::Point<float> CabMicSprite::PoseLibrary::pickupOnPicture (juce::Point<float
     return { juce::jlimit (0.0f, (float) size.x, at.x), juce::jlimit (0.0f, (float) size.y, at.y) };
 }
 
-const CabMicSprite::Pose& CabMicSprite::PoseLibrary::pose (int type, int angle) const noexcept
+const CabMicSprite::Pose& CabMicSprite::PoseLibrary::pose (int type, int angle) const
 {
-    return poses[(size_t) (juce::jlimit (0, numTypes - 1, type) * numAngles + juce::jlimit (0, numAngles - 1, angle))];
+    const auto index =
+        (size_t) (juce::jlimit (0, numTypes - 1, type) * numAngles + juce::jlimit (0, numAngles - 1, angle));
+    auto& p = poses[index];
+    // Derived when a pose is first shown: opening the editor should not wait for all eighteen.
+    if (! derived[index] && p.picture.getWidth() > 0 && p.picture.getHeight() > 0)
+    {
+        p.outline = outlineOf (p.picture);
+        p.contactShadow = shadowOf (p.outline, 0.7f, 7, { 3, 5 });
+        p.distanceShadow = shadowOf (p.outline, 0.85f, 12, { 0, 0 });
+    }
+    derived[index] = true;
+    return p;
 }
 
 //==============================================================================
@@ -173,8 +187,17 @@ CabMicSprite::Placement CabMicSprite::place (juce::Point<float> pickupDesign, fl
                                              juce::Point<float> pickupPx, juce::Point<int> pictureSize,
                                              float rasterScale) noexcept
 {
+    // Whatever the anchors say, the sprite stays on the page: a raster scale that would make
+    // the picture larger than the page shrinks it to fit, and a pickup far off the picture
+    // moves it back in.
+    const juce::Rectangle<int> page (offset.x, offset.y, (int) std::floor (designPage.x * scale),
+                                     (int) std::floor (designPage.y * scale));
+    const float fit =
+        juce::jmin (((float) page.getWidth() - 12.0f * scale - 2.0f) / (float) (pictureSize.x + 2 * margin),
+                    ((float) page.getHeight() - 20.0f * scale - 2.0f) / (float) (pictureSize.y + 2 * margin));
+
     Placement p;
-    p.pictureScale = 0.75f * scale / rasterScale;
+    p.pictureScale = juce::jmax (0.0f, juce::jmin (0.75f * scale / rasterScale, fit));
     const auto at = pickupDesign * scale + offset.toFloat();
     p.pictureTopLeft = at - pickupPx * p.pictureScale;
     const float m = (float) margin * p.pictureScale;
@@ -186,11 +209,6 @@ CabMicSprite::Placement CabMicSprite::place (juce::Point<float> pickupDesign, fl
                    .withTrimmedBottom (-20.0f * scale)
                    .getSmallestIntegerContainer();
 
-    // Whatever the anchors say, the sprite stays on the page: a pickup far off its picture or
-    // a raster scale that blows the picture up moves it back in (top-left first when it is
-    // larger than the page).
-    const juce::Rectangle<int> page (offset.x, offset.y, (int) std::lround (designPage.x * scale),
-                                     (int) std::lround (designPage.y * scale));
     const auto inside = [] (int start, int length, int pageStart, int pageLength)
     { return juce::jmax (pageStart, juce::jmin (start, pageStart + pageLength - length)) - start; };
     const juce::Point<int> shift (inside (p.bounds.getX(), p.bounds.getWidth(), page.getX(), page.getWidth()),
@@ -272,7 +290,7 @@ void CabMicSprite::placeSprite()
     repaint();
 }
 
-juce::Point<float> CabMicSprite::pickupInParent() const noexcept
+juce::Point<float> CabMicSprite::pickupInParent() const
 {
     return getPosition().toFloat() + pictureOrigin + currentPose().pickup * pictureScale;
 }

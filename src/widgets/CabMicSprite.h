@@ -33,8 +33,8 @@ public:
     {
     public:
         PoseLibrary();
-        // Type and angle are limited to their ranges.
-        const Pose& pose (int type, int angle) const noexcept;
+        // Type and angle are limited to their ranges. Message thread.
+        const Pose& pose (int type, int angle) const;
         float rasterScale() const noexcept { return raster; }
 
         // The document's reading, apart from the pictures, so the fallbacks can be checked.
@@ -49,7 +49,8 @@ public:
         static juce::String poseName (int type, int angle);
 
     private:
-        std::array<Pose, numTypes * numAngles> poses;
+        mutable std::array<Pose, numTypes * numAngles> poses;
+        mutable std::array<bool, numTypes * numAngles> derived {};
         float raster = 1.0f;
     };
 
@@ -97,13 +98,13 @@ public:
     int shownCabinet() const noexcept { return cabinet; }
     bool isDragging() const noexcept { return dragging; }
     // The pickup point in the parent's pixels, where the placement put it.
-    juce::Point<float> pickupInParent() const noexcept;
+    juce::Point<float> pickupInParent() const;
     const PoseLibrary& library() const noexcept { return *poses; }
 
 private:
     void placeSprite();
     void endDrag();
-    const Pose& currentPose() const noexcept { return poses->pose (type, angle); }
+    const Pose& currentPose() const { return poses->pose (type, angle); }
 
     juce::AudioProcessorValueTreeState& tree;
     const int mic;

@@ -265,15 +265,17 @@ void PostRackPanel::paint (juce::Graphics& g)
         std::sort (points.begin(), points.end());
 
         juce::Path curve;
+        bool started = false;
         for (const double hz : points)
         {
             if (hz > 0.5 * fs)
                 break;
             const juce::Point<float> p (xForFrequency (hz), top + depthAt (hz) * dbToY);
-            if (curve.isEmpty())
-                curve.startNewSubPath (p);
-            else
+            if (started)
                 curve.lineTo (p);
+            else
+                curve.startNewSubPath (p);
+            started = true;
         }
         g.setColour (juce::Colours::white.withAlpha (active ? 0.22f : 0.08f));
         g.strokePath (curve,
