@@ -267,6 +267,52 @@ void pageSlideFrames (benchmark::State& state)
     editor->removeFromDesktop();
 }
 
+// One frame of a pedal drag on the PEDAL page at 2200 x 1350 with four pedals on the board: the
+// window's paint of what one step of the lifted pedal uncovers and covers (a step that shifts
+// the other pedals repaints the board), and the page pictures it rebuilt.
+void pedalDragFrame (benchmark::State& state)
+{
+    auto editor = openInWindow (2200, 1350);
+    pumpFor (800);
+    editor->setPage (0);
+    while (editor->pageSlideComponent()->isVisible())
+        juce::dispatchNextMessageOnSystemQueue (false);
+    auto* chain = processor().parameters.getParameter ("pedalChain");
+    chain->setValueNotifyingHost (chain->convertTo0to1 ((float) 0x8A41));
+    pumpFor (200);
+
+    auto* peer = editor->getPeer();
+    juce::int64 time = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::Point<float> at, juce::ModifierKeys buttons)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                time++);
+    };
+    auto at = editor->pedalDevice (0)->getBounds().toFloat().getCentre();
+    send (at, {});
+    send (at, juce::ModifierKeys::leftButtonModifier);
+    at.x += 20.0f;
+    send (at, juce::ModifierKeys::leftButtonModifier);
+    const int builds = editor->pageBackground().compositesBuilt();
+    juce::Image image (juce::Image::ARGB, 2200, 1350, true);
+    for (auto _ : state)
+    {
+        // What the window repaints for one step: where the pedal was and where it is now.
+        const auto before = editor->draggedPedalArea();
+        const auto slots = editor->boardSlots();
+        at.x = at.x > 1500.0f ? 300.0f : at.x + 7.0f;
+        send (at, juce::ModifierKeys::leftButtonModifier);
+        juce::Graphics g (image);
+        if (slots == editor->boardSlots())
+            g.reduceClipRegion (before.getUnion (editor->draggedPedalArea()));
+        editor->paintEntireComponent (g, false);
+    }
+    state.counters["composites_built"] = editor->pageBackground().compositesBuilt() - builds;
+    send (at, {});
+    editor->removeFromDesktop();
+}
+
 BENCHMARK (firstOpenAndPaint)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (openAndFirstPaint)->Args ({ 1100, 675 })->Args ({ 2200, 1350 })->Unit (benchmark::kMillisecond);
 BENCHMARK (meterRepaint)->Args ({ 1100, 675 })->Args ({ 2200, 1350 })->Unit (benchmark::kMicrosecond);
@@ -274,6 +320,7 @@ BENCHMARK (fourMetersRepaint)->Unit (benchmark::kMicrosecond);
 BENCHMARK (idleTimer)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (ampPageWithAudio)->Arg (0)->Arg (1)->Iterations (1)->Unit (benchmark::kMillisecond);
 BENCHMARK (pageSlideFrames)->Iterations (1)->Unit (benchmark::kMillisecond);
+BENCHMARK (pedalDragFrame)->Unit (benchmark::kMillisecond);
 
 int main (int argc, char** argv)
 {

@@ -77,7 +77,7 @@ void KAVAMPAudioProcessorEditor::createCabPostPanels()
         panel->onChanged = [this]
         {
             if (currentPage == pageTable::cab)
-                refreshCabPostPanels();
+                refreshRevisionControls();
         };
         panel->onTypeMenu = [this] (int mic) { showMicTypeDropdown (mic); };
         addChildComponent (*panel);
@@ -90,7 +90,8 @@ void KAVAMPAudioProcessorEditor::createCabPostPanels()
         panel = std::make_unique<ZorvRevision::PostRackPanel> (processor.parameters, dynamics, stage == 1);
         addChildComponent (*panel);
     }
-    postScreens = postRackScreens::loadShipped();
+    if (auto* rack = fxDevice (2))
+        postScreens = postRackScreens::panelBounds (rack->pageBounds, rack->screenRects());
 }
 
 void KAVAMPAudioProcessorEditor::layoutCabPostPanels()
@@ -101,7 +102,6 @@ void KAVAMPAudioProcessorEditor::layoutCabPostPanels()
     cabMicPanels[1]->setBounds (toScaled ({ 1654, 213, 394, 1000 }));
     for (size_t stage = 0; stage < postRackPanels.size(); ++stage)
         postRackPanels[stage]->setBounds (postScreens ? toScaled ((*postScreens)[stage]) : juce::Rectangle<int>());
-    refreshCabPostPanels();
 }
 
 void KAVAMPAudioProcessorEditor::refreshCabPostPanels()

@@ -312,8 +312,10 @@ void KAVAMPAudioProcessorEditor::createRevisionControls()
     setButtonImages (*logoButton, ZorvFigma::designImage ("dunmor_logo.png"), {}, {}, 0.5f, 0.8f, 1.0f);
     presetOpen->arrow = ZorvFigma::designImage ("dropdown_arrow.png");
     meters[0]->clipThreshold = meters[1]->clipThreshold = 0.995f;
+    createDevices();
     createCabPostPanels();
     userPresets.loadFavouritePresets();
+    applyPedalOrder();
 }
 
 void KAVAMPAudioProcessorEditor::showCabButtonLit (juce::ImageButton& button, bool lit)

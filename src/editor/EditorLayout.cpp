@@ -115,8 +115,10 @@ void KAVAMPAudioProcessorEditor::layoutRevisionControls()
         buildCabButtonShadow();
     }
 
+    layoutDevices();
     layoutCabPostPanels();
     layoutFigmaChrome();
+    refreshRevisionControls();
 }
 
 void KAVAMPAudioProcessorEditor::buildCabButtonShadow()

@@ -116,9 +116,9 @@ void KAVAMPAudioProcessorEditor::applyPageVisibility()
     logoButton->toFront (false);
 
     cabSignatureValid = false;
+    refreshRevisionControls();
     refreshMeterBackdrops();
     refreshTunerVisibility();
-    refreshCabPostPanels();
     if (cabinet)
         refreshCabButtonsAndLEDs();
 }

@@ -29,6 +29,7 @@ void KAVAMPAudioProcessorEditor::paintRevisionBackground (juce::Graphics& g)
     background.paint (g, { currentPage,
                            PageBackground::cabinetFor (irChoice != nullptr ? irChoice->load() : 0.0f, cabinetOn),
                            bank == nullptr ? -1 : (bank->load() > 0.5f ? 1 : 0), transform.designArea() });
+    paintBoardOverlays (g);
 
     // The cabinet buttons stand out of the page on their shadows.
     if ((currentPage == pageTable::amp || currentPage == pageTable::cab) && cabButtonShadow.isValid())

@@ -22,10 +22,11 @@ void KAVAMPAudioProcessorEditor::timerCallback()
         return;
 
     refreshCabButtonsAndLEDs();
+    syncPedalSlotsFromParam();
+    if (currentPage != pageTable::amp)
+        refreshRevisionControls();
     refreshPageButtons();
     syncTransposeControls();
-    if (currentPage != pageTable::amp)
-        refreshCabPostPanels();
     refreshGainLeds();
     pageSlide->advance();
     refreshTunerVisibility();

@@ -69,6 +69,7 @@ juce::Image PageBackground::compose (int page, int cabinet, int bank) const
 
 void PageBackground::paint (juce::Graphics& g, const View& v)
 {
+    ++paints;
     if (! background.isValid())
     {
         g.fillAll (juce::Colours::black);

@@ -33,6 +33,7 @@ public:
 
     bool hasArtwork() const noexcept { return background.isValid(); }
     int compositesBuilt() const noexcept { return builds; }
+    int paintsDrawn() const noexcept { return paints; }
 
     // The board page's layers over the background (pages 0 and 2), drawn in artwork pixels.
     std::function<void (juce::Graphics&)> boardLayers;
@@ -45,5 +46,5 @@ private:
     juce::var origins;
     juce::Image boardComposite, pageComposite;
     int cachedPage = -1, cachedKey = 0;
-    int builds = 0;
+    int builds = 0, paints = 0;
 };

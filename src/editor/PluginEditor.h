@@ -12,6 +12,7 @@
 #include "editor/PageSlideComponent.h"
 #include "widgets/CabMicPanel.h"
 #include "widgets/CabMicSprite.h"
+#include "widgets/Device.h"
 #include "widgets/EditorTips.h"
 #include "widgets/InputLearnButton.h"
 #include "widgets/KnobLookAndFeel.h"
@@ -161,8 +162,7 @@ public:
     void hideStandaloneOptionsButton();
 
     //==============================================================================
-    // The CAB page's microphones and the POST page's analyser screens (EditorCabinet.cpp,
-    // EditorPost.cpp).
+    // The CAB page's microphones and the POST page's analyser screens (EditorCabinet.cpp).
     void showMicTypeDropdown (int mic);
     // What the impulse-response chooser does with its file: a refused file shows its reason and
     // leaves the response that plays as it is. Whether the file was taken.
@@ -171,6 +171,43 @@ public:
     ZorvRevision::CabMicSprite& cabMicSprite (int mic) noexcept { return *cabMicSprites[(size_t) (mic & 1)]; }
     ZorvRevision::CabMicPanel& cabMicPanel (int mic) noexcept { return *cabMicPanels[(size_t) (mic & 1)]; }
     ZorvRevision::PostRackPanel& postRackPanel (int stage) noexcept { return *postRackPanels[(size_t) (stage & 1)]; }
+
+    // The pedal board page (EditorBoard.cpp) and the artwork devices on the pages
+    // (EditorDevices.cpp). Board geometry is in board design units: the design space drawn
+    // 4.14 % larger around (1103, 775) and 45 units higher.
+    static constexpr std::array<int, 4> kPedalTileX { 266, 684, 1102, 1520 };
+    static constexpr int kPedalTileWidth = 418;
+    static constexpr float kBoardScale = 1.0414333f;
+    static const std::array<const char*, 10> kPedalOnIds, kPedalNames, kPedalBlurbs;
+    const std::array<int, 4>& boardSlots() const noexcept { return slotPedals; }
+    void syncPedalSlotsFromParam();
+    void writePedalSlotsParam();
+    void placePedalInSlot (int slot, int pedal);
+    void removePedalFromSlot (int slot);
+    void applyPedalOrder();
+    int slotOfPedal (int pedal) const noexcept;
+    void refreshRevisionControls();
+    juce::Rectangle<int> toBoard (const juce::Rectangle<int>& board) const noexcept;
+    juce::Rectangle<float> boardArtBounds (const juce::Rectangle<int>& board) const noexcept;
+    juce::Rectangle<int> revisionPedalBounds (int slot, int pedal) const noexcept;
+    juce::Rectangle<int> pedalSlotBay (int slot) const noexcept;
+    juce::Rectangle<int> pedalBadge (int slot, int kind) const noexcept;
+    juce::Point<int> toBoardDesign (juce::Point<int> pixel) const noexcept;
+    void pedalHitTest (juce::Point<int> boardPoint, int& slot, int& badge) const noexcept;
+    int pedalSlotFromDesignX (int x) const noexcept;
+    void showAddPedalMenu (int slot);
+    void showPedalSlotMenu (int slot);
+    ZorvRevision::Device* pedalDevice (int pedal) const noexcept;
+    ZorvRevision::Device* fxDevice (int unit) const noexcept; // 0 echo, 1 chamber, 2 post rack
+    bool pedalDragVisible() const noexcept { return dragPedal >= 0 && dragMoved; }
+    // What the lifted pedal and its shadow cover in the window; empty while nothing is lifted.
+    juce::Rectangle<int> draggedPedalArea() const noexcept;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
 
 private:
     void timerCallback() override;
@@ -266,14 +303,35 @@ private:
     std::unique_ptr<ZorvFigma::Dropdown> dropdown;
     std::unique_ptr<juce::FileChooser> irChooser;
 
-    // The CAB and POST pages' panels; the post screens' places come from the rack's description
-    // and stay empty (the panels hidden) when it gives fewer than two.
+    // The CAB and POST pages' panels; the post panels stand on the rack device's first two screens
+    // and stay hidden when it has fewer.
     std::array<std::unique_ptr<ZorvRevision::CabMicSprite>, 2> cabMicSprites;
     std::array<std::unique_ptr<ZorvRevision::CabMicPanel>, 2> cabMicPanels;
     std::array<std::unique_ptr<ZorvRevision::PostRackPanel>, 2> postRackPanels;
     std::optional<std::array<juce::Rectangle<int>, 2>> postScreens;
 
     bool closing = false;
+
+    // The pedal board page and the devices.
+    void createDevices();
+    void layoutDevices();
+    void paintBoardOverlays (juce::Graphics& g);
+    void paintPedalShadows (juce::Graphics& g);
+    void paintBoardPage (juce::Graphics& g);
+    void paintEmptyPedalBay (juce::Graphics& g, int slot, bool isDragGap);
+    void paintPedalBadges (juce::Graphics& g, int slot);
+    void paintDeviceShadow (juce::Graphics& g, ZorvRevision::Device& device, juce::Rectangle<int> placed);
+    void repaintPedalBoard();
+    std::array<int, 4> slotPedals { 0, -1, -1, -1 }; // pedal index per slot, -1 empty
+    int lastChainCode = -1;
+    int dragPedal = -1, dragX = 0, dragGrabOffset = 0;
+    bool dragMoved = false;
+    juce::Image dragImage;
+    int hoverSlot = -1, hoverBadge = -1, pressedSlot = -1, pressedBadge = -1;
+    juce::Rectangle<int> boardPageBounds, dropShadowBounds;
+    juce::Image boardBase, boardDropShadow;
+    std::array<std::unique_ptr<ZorvRevision::Device>, 10> pedalDevices;
+    std::array<std::unique_ptr<ZorvRevision::Device>, 3> fxDevices; // echo, chamber, post rack
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KAVAMPAudioProcessorEditor)
 };

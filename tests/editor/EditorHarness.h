@@ -209,6 +209,24 @@ public:
         pumpMessages (5);
     }
 
+    // A press at `from`, a drag by `by` in `steps` steps and the release; `between` runs after
+    // each step, while the button is still down.
+    void dragBy (juce::Point<float> from, juce::Point<float> by, const std::function<void (int)>& between = {},
+                 int steps = 12)
+    {
+        move (from);
+        press (from);
+        for (int i = 1; i <= steps; ++i)
+        {
+            send (from + by * ((float) i / (float) steps), juce::ModifierKeys::leftButtonModifier);
+            pumpMessages (5);
+            if (between)
+                between (i);
+        }
+        release (from + by);
+        pumpMessages (5);
+    }
+
     bool key (const juce::KeyPress& k)
     {
         takeWindowFocus();

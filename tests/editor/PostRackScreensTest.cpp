@@ -1,36 +1,36 @@
-// The post rack's two analyser screens from its description: where they land on the POST page,
-// and the descriptions that give no two screens, which hide the panels.
+// Where the post rack's analyser panels stand: its first two screens on the rack's place, and
+// nothing to place (the panels hidden) without two sound screens.
 #include "editor/PostRackScreens.h"
 
 #include <gtest/gtest.h>
 
-TEST (PostRackScreens, ScreensLandOnThePageLiftedWithTheRack)
+#include <cmath>
+
+using Screens = std::vector<juce::Rectangle<float>>;
+
+TEST (PostRackScreens, PanelsStandOnTheRacksFirstTwoScreens)
 {
-    const auto placed = postRackScreens::parse (R"({ "page_bounds": [110.5, 300, 1980, 800],
-        "screens": [ { "rect": [160, 520, 320, 160] }, { "rect": [930.4, 520, 320, 160.6] }, { "rect": [1, 2, 3, 4] } ] })");
+    const juce::Rectangle<int> rack (110, 285, 1980, 800);
+    const auto placed = postRackScreens::panelBounds (
+        rack, { { 160.0f, 520.0f, 320.0f, 160.0f }, { 930.4f, 520.0f, 320.0f, 160.6f }, { 1.0f, 2.0f, 3.0f, 4.0f } });
     ASSERT_TRUE (placed.has_value());
-    // 110.5 rounds to even, as the device rounds its page rectangle; the rack is lifted 15 units.
     EXPECT_EQ ((*placed)[0], juce::Rectangle<int> (270, 805, 320, 160));
     EXPECT_EQ ((*placed)[1], juce::Rectangle<int> (1040, 805, 320, 161));
 }
 
-TEST (PostRackScreens, WithoutTwoScreensThereIsNothingToPlace)
+TEST (PostRackScreens, WithoutTwoSoundScreensThereIsNothingToPlace)
 {
-    const char* const descriptions[] {
-        "",
-        "{ \"page_bounds\": [0, 0, 100, 100",
-        "[]",
-        R"({ "screens": [ { "rect": [0, 0, 10, 10] }, { "rect": [20, 0, 10, 10] } ] })",
-        R"({ "page_bounds": [0, 0, 100, 100] })",
-        R"({ "page_bounds": [0, 0, 100, 100], "screens": [] })",
-        R"({ "page_bounds": [0, 0, 100, 100], "screens": [ { "rect": [0, 0, 10, 10] } ] })",
-        R"({ "page_bounds": [0, 0, 100, 100], "screens": [ { "rect": [0, 0, 10, 10] }, { "rect": [0, 0, 10] } ] })",
-        R"({ "page_bounds": [0, 0, 100, 100], "screens": [ { "rect": [0, 0, 10, 10] }, { "rect": [0, 0, 0, 10] } ] })",
-        R"({ "page_bounds": [0, 0, 100, 100], "screens": [ { "rect": [0, 0, 10, 10] }, { "rect": [0, "a", 5, 10] } ] })",
-        R"({ "page_bounds": [0, 0, 100, 100], "screens": [ { "rect": [0, 0, 10, 10] }, { "rect": [1e300, 0, 5, 10] } ] })",
-        R"({ "page_bounds": [0, 0, -100, 100], "screens": [ { "rect": [0, 0, 10, 10] }, { "rect": [0, 0, 5, 10] } ] })",
-        R"({ "page_bounds": [0, 0, 100, 100], "screens": { "rect": [0, 0, 10, 10] } })",
+    const juce::Rectangle<float> good (10.0f, 10.0f, 100.0f, 62.0f);
+    const float nan = std::nanf (""), inf = INFINITY;
+    const Screens cases[] {
+        {},
+        { good },
+        { good, { 0.0f, 0.0f, 0.0f, 62.0f } },
+        { good, { 0.0f, 0.0f, 100.0f, 0.2f } },
+        { { nan, 0.0f, 100.0f, 62.0f }, good },
+        { good, { 0.0f, inf, 100.0f, 62.0f } },
+        { good, { 1.0e9f, 0.0f, 100.0f, 62.0f } },
     };
-    for (const auto* d : descriptions)
-        EXPECT_FALSE (postRackScreens::parse (d).has_value()) << d;
+    for (const auto& screens : cases)
+        EXPECT_FALSE (postRackScreens::panelBounds ({ 0, 0, 500, 500 }, screens).has_value()) << screens.size();
 }
