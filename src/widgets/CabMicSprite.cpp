@@ -128,10 +128,14 @@ juce::Point<float> CabMicSprite::PoseLibrary::pickupOnPicture (juce::Point<float
 
 const CabMicSprite::Pose& CabMicSprite::PoseLibrary::pose (int type, int angle) const
 {
+    return poses[(size_t) (juce::jlimit (0, numTypes - 1, type) * numAngles + juce::jlimit (0, numAngles - 1, angle))];
+}
+
+const CabMicSprite::Pose& CabMicSprite::PoseLibrary::drawable (int type, int angle) const
+{
     const auto index =
         (size_t) (juce::jlimit (0, numTypes - 1, type) * numAngles + juce::jlimit (0, numAngles - 1, angle));
     auto& p = poses[index];
-    // Derived when a pose is first shown: opening the editor should not wait for all eighteen.
     if (! derived[index] && p.picture.getWidth() > 0 && p.picture.getHeight() > 0)
     {
         p.outline = outlineOf (p.picture);
@@ -349,7 +353,7 @@ void CabMicSprite::endDrag()
 
 void CabMicSprite::paint (juce::Graphics& g)
 {
-    const auto& pose = currentPose();
+    const auto& pose = poses->drawable (type, angle);
     if (! pose.picture.isValid() || ! (pictureScale > 0.0f))
         return;
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);

@@ -15,10 +15,10 @@ public:
     static constexpr int numTypes = 6;
     static constexpr int numAngles = 3;           // straight, turned left, turned right
     static constexpr float positionSpan = 145.0f; // design units from the cap to the edge
+    // Image pixels around a picture in its derived images.
     static constexpr int margin = 16;
-    static constexpr juce::Point<float> designPage {
-        2200.0f, 1350.0f
-    }; // the sprite never leaves it             // image pixels around a picture in its derived images
+    // The design page; the sprite never leaves it.
+    static constexpr juce::Point<float> designPage { 2200.0f, 1350.0f };
 
     // A picture at one angle with its pickup point and the images drawn around it.
     struct Pose
@@ -35,6 +35,9 @@ public:
         PoseLibrary();
         // Type and angle are limited to their ranges. Message thread.
         const Pose& pose (int type, int angle) const;
+        // The same with its outline and shadows, derived the first time a pose is drawn:
+        // opening the editor need not wait for them.
+        const Pose& drawable (int type, int angle) const;
         float rasterScale() const noexcept { return raster; }
 
         // The document's reading, apart from the pictures, so the fallbacks can be checked.
