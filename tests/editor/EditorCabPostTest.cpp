@@ -184,10 +184,20 @@ TEST (EditorCabinet, SpritesStandWhereThePlacementPutsThemAndDragTheirParameters
         EXPECT_NEAR (at.y, (mic == 0 ? 550.895f : 550.792f) + 6.0f, 0.05f);
     }
 
-    // Without a designed cabinet the sprites go.
+    // Without a designed cabinet the sprites go and the panels stay, dimmed and out of reach.
     kavtest::setParameter (processor, "irenable", 0.0f);
     ASSERT_TRUE (pumpUntil ([&] { return ! window->cabMicSprite (0).isVisible(); }));
     EXPECT_FALSE (window->cabMicSprite (1).isVisible());
+    for (int mic = 0; mic < 2; ++mic)
+    {
+        auto& panel = window->cabMicPanel (mic);
+        EXPECT_TRUE (panel.isShowing());
+        EXPECT_FALSE (panel.isMicrophoneOn());
+        for (juce::Component* c : { (juce::Component*) &panel.distanceKnob(), (juce::Component*) &panel.typeClickArea(),
+                                    (juce::Component*) &panel.axisSwitch(), (juce::Component*) &panel.enableSwitch(),
+                                    (juce::Component*) &panel.stereoSwitch() })
+            EXPECT_FALSE (c->isEnabled());
+    }
 }
 
 TEST (EditorCabinet, SwitchesTakeTheirHalvesAndOneMicrophoneStaysOn)
