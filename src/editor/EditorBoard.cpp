@@ -20,9 +20,10 @@ const std::array<const char*, 10> KAVAMPAudioProcessorEditor::kPedalNames {
     "SCREAM", "SNARL", "HYPER", "CHAOS", "MERCILESS DRIVE", "MERCILESS OD-X", "SWOLE", "ZIV IROD", "VOR", "ZORV CHORUS"
 };
 const std::array<const char*, 10> KAVAMPAudioProcessorEditor::kPedalBlurbs {
-    "green drive",         "yellow distortion",         "orange fuzz",          "red metal distortion",
-    "Pelk Audio, hot overdrive", "Pelk Audio, modified overdrive", "swollen pickle fuzz", "Centaur circuit overdrive",
-    "polyphonic octaves",  "chorus / vibrato"
+    "green drive",          "yellow distortion",         "orange fuzz",
+    "red metal distortion", "Pelk Audio, hot overdrive", "Pelk Audio, modified overdrive",
+    "swollen pickle fuzz",  "Centaur circuit overdrive", "polyphonic octaves",
+    "chorus / vibrato"
 };
 
 namespace
@@ -252,10 +253,10 @@ void KAVAMPAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
     }
     dragPedal = pedal;
     const auto* device = pedalDevice (pedal);
-    dragImage = device != nullptr && ! device->getLocalBounds().isEmpty()
-                    ? const_cast<ZorvRevision::Device*> (device)->createComponentSnapshot (device->getLocalBounds(),
-                                                                                            true, 1.0f)
-                    : juce::Image();
+    dragImage =
+        device != nullptr && ! device->getLocalBounds().isEmpty()
+            ? const_cast<ZorvRevision::Device*> (device)->createComponentSnapshot (device->getLocalBounds(), true, 1.0f)
+            : juce::Image();
     dragGrabOffset = toBoardDesign (e.getPosition()).x - kPedalTileX[(size_t) slot];
     dragX = kPedalTileX[(size_t) slot];
     dragMoved = false;
@@ -301,17 +302,18 @@ juce::Rectangle<int> KAVAMPAudioProcessorEditor::draggedPedalArea() const noexce
     if (device == nullptr || ! dragMoved)
         return {};
     const auto page = device->pageBounds;
-    const auto rect = toBoard ({ dragX + (kPedalTileWidth - page.getWidth()) / 2, page.getY() + 27, page.getWidth(),
-                                 page.getHeight() });
+    const auto rect = toBoard (
+        { dragX + (kPedalTileWidth - page.getWidth()) / 2, page.getY() + 27, page.getWidth(), page.getHeight() });
     const float canvasWidth = device->canvas().getWidth();
     if (canvasWidth <= 0.0f)
         return rect;
     const float f = (float) rect.getWidth() / canvasWidth;
     const auto shadow = device->pedalShadowBounds();
-    return rect.getUnion (juce::Rectangle<float> ((float) rect.getX() + shadow.getX() * f,
-                                                  (float) rect.getY() + shadow.getY() * f, shadow.getWidth() * f,
-                                                  shadow.getHeight() * f)
-                              .getSmallestIntegerContainer())
+    return rect
+        .getUnion (juce::Rectangle<float> ((float) rect.getX() + shadow.getX() * f,
+                                           (float) rect.getY() + shadow.getY() * f, shadow.getWidth() * f,
+                                           shadow.getHeight() * f)
+                       .getSmallestIntegerContainer())
         .expanded (1);
 }
 
@@ -441,10 +443,10 @@ void KAVAMPAudioProcessorEditor::paintDeviceShadow (juce::Graphics& g, ZorvRevis
     const float f = (float) placed.getWidth() / canvasWidth;
     const auto area = device.pedalShadowBounds();
     // Drawn every frame of a drag: from a copy at its size in pixels, placed unscaled.
-    const auto target = juce::Rectangle<float> ((float) placed.getX() + area.getX() * f,
-                                                (float) placed.getY() + area.getY() * f, area.getWidth() * f,
-                                                area.getHeight() * f)
-                            .toNearestInt();
+    const auto target =
+        juce::Rectangle<float> ((float) placed.getX() + area.getX() * f, (float) placed.getY() + area.getY() * f,
+                                area.getWidth() * f, area.getHeight() * f)
+            .toNearestInt();
     const auto& shadow = device.pedalShadowAt (target.getWidth(), target.getHeight());
     if (shadow.isValid())
         g.drawImageAt (shadow, target.getX(), target.getY());
@@ -499,8 +501,8 @@ void KAVAMPAudioProcessorEditor::paintBoardPage (juce::Graphics& g)
     if (device == nullptr)
         return;
     const auto page = device->pageBounds;
-    const auto rect = toBoard ({ dragX + (kPedalTileWidth - page.getWidth()) / 2, page.getY() + 27, page.getWidth(),
-                                 page.getHeight() });
+    const auto rect = toBoard (
+        { dragX + (kPedalTileWidth - page.getWidth()) / 2, page.getY() + 27, page.getWidth(), page.getHeight() });
     paintDeviceShadow (g, *device, rect);
     juce::Graphics::ScopedSaveState save (g);
     g.setOpacity (80.0f / 255.0f);

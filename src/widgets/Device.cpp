@@ -13,15 +13,18 @@ namespace ZorvRevision
 {
 namespace
 {
-// Sheets larger than this are no artwork of ours; the limit keeps the frame arithmetic in range.
+// Sheets and canvases larger than this are no artwork of ours; the limit keeps the frame
+// arithmetic in range.
 constexpr int maxFrames = 1 << 16;
+// Coordinates beyond this are no artwork of ours either; held here, no rectangle overflows.
+constexpr float maxCoordinate = 1.0e6f;
 
 float number (const juce::var& v) noexcept
 {
     if (! (v.isInt() || v.isInt64() || v.isDouble()))
         return 0.0f;
     const auto f = (float) (double) v;
-    return std::isfinite (f) ? f : 0.0f;
+    return std::isfinite (f) ? juce::jlimit (-maxCoordinate, maxCoordinate, f) : 0.0f;
 }
 
 int whole (const juce::var& v) noexcept
@@ -60,7 +63,8 @@ juce::Rectangle<int> frameArea (const juce::Image& sheet, int frames, int column
     if (w <= 0 || h <= 0)
         return {};
     index = juce::jlimit (0, frames - 1, index);
-    return juce::Rectangle<int> ((index % columns) * w, (index / columns) * h, w, h).getIntersection (sheet.getBounds());
+    return juce::Rectangle<int> ((index % columns) * w, (index / columns) * h, w, h)
+        .getIntersection (sheet.getBounds());
 }
 
 juce::Image frameImage (const juce::Image& sheet, int frames, int columns, int index)
@@ -91,7 +95,8 @@ public:
         const auto p = (float) slider.valueToProportionOfLength (slider.getValue());
         const float top = (1.0f - juce::jlimit (0.0f, 1.0f, std::isfinite (p) ? p : 0.0f)) * (h - capHeight);
         g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-        g.drawImage (sheet, { 0.0f, top, (float) slider.getWidth(), capHeight }, juce::RectanglePlacement::stretchToFit);
+        g.drawImage (sheet, { 0.0f, top, (float) slider.getWidth(), capHeight },
+                     juce::RectanglePlacement::stretchToFit);
     }
 
     void drawRotarySlider (juce::Graphics& g, int, int, int, int, float position, float, float,
@@ -116,8 +121,8 @@ public:
         if (linear)
         {
             const int inset = designRound::nearest (slider.getHeight() * capFraction / 2.0f);
-            layout.sliderBounds = layout.sliderBounds.withTrimmedTop (inset).withHeight (
-                juce::jmax (0, slider.getHeight() - 2 * inset));
+            layout.sliderBounds =
+                layout.sliderBounds.withTrimmedTop (inset).withHeight (juce::jmax (0, slider.getHeight() - 2 * inset));
         }
         return layout;
     }
@@ -296,6 +301,7 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
                            whole (states->getProperties().getValueAt (1)) };
 
     k.bounds = box (c["bounds"]);
+    k.bounds.setSize (juce::jmax (0.0f, k.bounds.getWidth()), juce::jmax (0.0f, k.bounds.getHeight()));
     k.invert = flag (c["invert"]);
     const auto& shadow = c["shadow"];
     k.shadowBounds = box (shadow["bounds"]);
@@ -335,7 +341,7 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
         const bool fader = kind == "linear_fader";
         if (fader)
         {
-            const float travel = number (c["travel"]);
+            const float travel = juce::jmax (0.0f, number (c["travel"]));
             const float h = k.bounds.getHeight();
             k.skin.capFraction = h + travel > 0.0f ? h / (h + travel) : 1.0f;
             k.bounds = k.bounds.withY (k.bounds.getY() - travel / 2.0f).withHeight (h + travel);
@@ -391,9 +397,9 @@ void Device::addControl (const juce::String& key, const juce::var& c, const Midi
     if (c.hasProperty ("hit_bounds") && ! k.skin.linear && k.bounds.getWidth() > 0.0f && k.bounds.getHeight() > 0.0f)
     {
         const auto hit = box (c["hit_bounds"]);
-        const juce::Rectangle<float> area ((hit.getX() - k.bounds.getX()) / k.bounds.getWidth(),
-                                           (hit.getY() - k.bounds.getY()) / k.bounds.getHeight(),
-                                           hit.getWidth() / k.bounds.getWidth(), hit.getHeight() / k.bounds.getHeight());
+        const juce::Rectangle<float> area (
+            (hit.getX() - k.bounds.getX()) / k.bounds.getWidth(), (hit.getY() - k.bounds.getY()) / k.bounds.getHeight(),
+            hit.getWidth() / k.bounds.getWidth(), hit.getHeight() / k.bounds.getHeight());
         if (k.slider != nullptr)
             k.slider->hitArea = area;
         if (k.button != nullptr)
@@ -412,9 +418,11 @@ void Device::preparePostRack (const juce::var& d)
     powerArea = box (all["EQ POWER"]["bounds"]);
     const auto s = screens.empty() ? juce::Rectangle<float>() : screens.front();
 
-    if (base.isValid() && ! lampArea.isEmpty())
+    // The base may be drawn at any resolution; its pixels per canvas unit scale every move.
+    const float k = base.isValid() ? (float) base.getWidth() / canvasWidth : 0.0f;
+    if (k > 0.0f && ! lampArea.isEmpty())
     {
-        const auto r = lampArea.expanded (5.0f).getSmallestIntegerContainer();
+        const auto r = (lampArea.expanded (5.0f) * k).getSmallestIntegerContainer();
         const auto original = base.createCopy().convertedToFormat (juce::Image::ARGB);
         base = original.createCopy();
         // Pixels replaced, not blended; whatever falls outside either image is left alone.
@@ -431,10 +439,10 @@ void Device::preparePostRack (const juce::var& d)
                 }
         };
         // The printed lamp is covered with the plain panel beside it, then drawn where the lamp goes.
-        copy (r.translated (-60, 0), r.getPosition());
-        const int dx = designRound::nearest (s.getX() - 4.0f - lampArea.getX());
-        const int dy = designRound::nearest (powerArea.getY() + 0.3f * powerArea.getHeight()
-                                             - lampArea.getCentreY());
+        copy (r.translated (-designRound::nearest (60.0f * k), 0), r.getPosition());
+        const int dx = designRound::nearest ((s.getX() - 4.0f - lampArea.getX()) * k);
+        const int dy =
+            designRound::nearest ((powerArea.getY() + 0.3f * powerArea.getHeight() - lampArea.getCentreY()) * k);
         copy (r, r.getPosition() + juce::Point<int> (dx, dy));
     }
 
@@ -474,8 +482,8 @@ void Device::placeEqPower (Control& k, const juce::String& kind)
         return;
     const float fx = k.bounds.getWidth() / old.getWidth(), fy = k.bounds.getHeight() / old.getHeight();
     const auto offset = k.shadowBounds.getPosition() - old.getPosition();
-    k.shadowBounds = { k.bounds.getX() + offset.x * fx, k.bounds.getY() + offset.y * fy,
-                       k.shadowBounds.getWidth() * fx, k.shadowBounds.getHeight() * fy };
+    k.shadowBounds = { k.bounds.getX() + offset.x * fx, k.bounds.getY() + offset.y * fy, k.shadowBounds.getWidth() * fx,
+                       k.shadowBounds.getHeight() * fy };
 }
 
 //==============================================================================
@@ -543,7 +551,8 @@ void Device::paint (juce::Graphics& g)
     if (canvasWidth <= 0.0f || canvasHeight <= 0.0f || getWidth() <= 0 || getHeight() <= 0)
         return;
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-    g.addTransform (juce::AffineTransform::scale ((float) getWidth() / canvasWidth, (float) getHeight() / canvasHeight));
+    g.addTransform (
+        juce::AffineTransform::scale ((float) getWidth() / canvasWidth, (float) getHeight() / canvasHeight));
     if (base.isValid())
         g.drawImage (base, { canvasWidth, canvasHeight }, juce::RectanglePlacement::stretchToFit);
     if (bandRangeText.isNotEmpty() && base.isValid())

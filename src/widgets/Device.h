@@ -27,8 +27,7 @@ public:
             juce::Slider::Listener* sliderListener, const std::atomic<float>* gainReduction);
     // The same from a description already parsed.
     Device (juce::AudioProcessorValueTreeState& tree, const juce::String& name, const juce::var& description,
-            MidiRequest midiRequest, juce::Slider::Listener* sliderListener,
-            const std::atomic<float>* gainReduction);
+            MidiRequest midiRequest, juce::Slider::Listener* sliderListener, const std::atomic<float>* gainReduction);
     ~Device() override;
 
     // The parsed description of a unit; void when it is missing or no JSON.

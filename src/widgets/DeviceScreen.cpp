@@ -51,8 +51,8 @@ void Device::drawScreenText (juce::Graphics& g, const juce::String& s, juce::Rec
     {
         const auto colour = displayColour (screenKind == ScreenKind::echo);
         g.setColour (colour.withAlpha (0.15f));
-        for (const auto& [dx, dy] : { std::pair<float, float> { -1.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, -1.0f },
-                                      { 0.0f, 1.0f } })
+        for (const auto& [dx, dy] :
+             { std::pair<float, float> { -1.0f, 0.0f }, { 1.0f, 0.0f }, { 0.0f, -1.0f }, { 0.0f, 1.0f } })
             g.drawText (s, area.translated (dx, dy), juce::Justification::centred, false);
         g.setColour (colour);
     }

@@ -54,8 +54,8 @@ Texts chamber (const ChamberValues& v)
     const float shimmer = std::isfinite (v.shimmer) ? v.shimmer : 0.0f;
     const auto ms = (float) ((1.0 + 0.45 * (double) shimmer) * (double) tail);
     Texts t;
-    t.main = juce::String (grisal::dsp::FxChamber::typeName (type)) + "   " + juce::String ((long long) std::llround (ms))
-             + " MS";
+    t.main = juce::String (grisal::dsp::FxChamber::typeName (type)) + "   "
+             + juce::String ((long long) std::llround (ms)) + " MS";
     t.flags = { v.dark, v.reverse, v.stereo, false, false };
     return t;
 }

@@ -172,6 +172,23 @@ TEST (EditorBoard, EditsWriteTheFourCodesInOneGestureEach)
         pumpMessages (20);
     }
     check ("three pedals", { slots (chaos, snarl, odx), 1572, 312, 14, 20, 12 });
+
+    // A right press on a pedal opens its menu at once: the pedals not on the board, then removal.
+    const auto chaosBody = bodyOf (editor, chaos);
+    window.move (chaosBody);
+    window.press (chaosBody, true);
+    pumpMessages (20);
+    const auto items = window.menuItems();
+    window.release (chaosBody);
+    EXPECT_TRUE (items.contains ("REPLACE CHAOS WITH"));
+    EXPECT_TRUE (items.contains ("Remove CHAOS from the board"));
+    EXPECT_FALSE (items.contains ("SNARL   (yellow distortion)"));
+    EXPECT_EQ (items.size(), 1 + 7 + 1) << items.joinIntoString (" | ").toStdString();
+    // Replaced by VOR: CHAOS off, VOR on; VOR counts in neither older code.
+    ASSERT_TRUE (window.chooseMenuItem ("VOR   (polyphonic octaves)"));
+    check ("replace", { slots (8, snarl, odx), 1577, 308, 10, 6, 4 });
+    EXPECT_EQ (plain (processor, "p4On"), 0.0f);
+    EXPECT_EQ (plain (processor, "p9On"), 1.0f);
 }
 
 TEST (EditorBoard, TheHostsChainCodeShowsOnTheNextTickWithoutAWrite)
@@ -195,6 +212,15 @@ TEST (EditorBoard, TheHostsChainCodeShowsOnTheNextTickWithoutAWrite)
         EXPECT_EQ (plain (processor, "pedalChain"), c.stored) << c.code;
         for (int pedal = 0; pedal < 10; ++pedal)
             EXPECT_EQ (editor.pedalDevice (pedal)->isVisible(), editor.slotOfPedal (pedal) >= 0) << pedal;
+        // Edits that change nothing write nothing: a pedal already on the board, an empty slot.
+        if (c.board[0] >= 0)
+        {
+            editor.placePedalInSlot (3, c.board[0]);
+            editor.removePedalFromSlot (3);
+            editor.placePedalInSlot (4, 6);
+            editor.placePedalInSlot (3, 10);
+        }
+        EXPECT_EQ (editor.boardSlots(), c.board) << c.code;
     }
     EXPECT_EQ (log.pairs(), 0);
 }
@@ -270,6 +296,15 @@ TEST (EditorBoard, PicturesOfThePedalAndFxPages)
             pumpMessages (80);
             writePicture (pictureOf (*window), "board-" + juce::String (b.name) + "-" + size + ".png");
         }
+        // Under the mouse: REMOVE of the first pedal names itself; an empty bay offers a pedal.
+        kavtest::setParameter (processor, "pedalChain", 0xA1);
+        pumpMessages (80);
+        window.move (boardPoint (*window, window->pedalBadge (0, 1)));
+        pumpMessages (20);
+        writePicture (pictureOf (*window), "board-hover-remove-" + size + ".png");
+        window.move (boardPoint (*window, window->pedalSlotBay (3)));
+        pumpMessages (20);
+        writePicture (pictureOf (*window), "board-hover-bay-" + size + ".png");
         showPage (window, pageTable::fx);
         writePicture (pictureOf (*window), "fx-page-" + size + ".png");
     }
@@ -288,19 +323,26 @@ TEST (EditorBoard, ADragRepaintsFromTheCachedBoardPicture)
 
     constexpr int steps = 30;
     bool lifted = true;
-    window.dragBy (bodyOf (editor, scream), { 1200.0f, 0.0f },
-                   [&] (int step)
-                   {
-                       pumpMessages (15);
-                       lifted = lifted && editor.pedalDragVisible() && ! editor.pedalDevice (scream)->isVisible();
-                       if (step == steps / 2)
-                           writePicture (pictureOf (editor), "board-drag-2200x1350.png");
-                   },
-                   steps);
+    window.dragBy (
+        bodyOf (editor, scream), { 1200.0f, 0.0f },
+        [&] (int step)
+        {
+            pumpMessages (15);
+            lifted = lifted && editor.pedalDragVisible() && ! editor.pedalDevice (scream)->isVisible();
+            if (step == steps / 2)
+                writePicture (pictureOf (editor), "board-drag-2200x1350.png");
+            // The host's chain code waits until the drop, which writes the editor's own order.
+            if (step == steps / 3)
+                kavtest::setParameter (processor, "pedalChain", 0x5);
+        },
+        steps);
     EXPECT_TRUE (lifted);
     // Every frame of the drag repaints the page, and none rebuilds its picture.
     EXPECT_GE (background.paintsDrawn() - paints, steps / 2);
     EXPECT_EQ (background.compositesBuilt(), builds);
+    EXPECT_EQ (editor.boardSlots(), slots (chorus, -1, -1, scream));
+    EXPECT_EQ (plain (processor, "pedalChain"), 4106.0f);
+    pumpMessages (80);
     EXPECT_EQ (editor.boardSlots(), slots (chorus, -1, -1, scream));
     EXPECT_TRUE (editor.pedalDevice (scream)->isVisible());
 }
@@ -372,14 +414,16 @@ TEST (EditorBoard, ThePostRackUnitReadsItsScreensAndTheDechuggersReading)
     EXPECT_TRUE (rack.pageBounds == juce::Rectangle<int> (210, 290, 1780, 980));
     EXPECT_TRUE (rack.bandRange().isEmpty()) << "the artwork prints the parameter's own range";
     EXPECT_FALSE (rack.pedalShadowImage().isValid());
+    rack.setSize (890, 490);
+    writePicture (rack.createComponentSnapshot (rack.getLocalBounds(), true, 1.0f), "post-rack-device-890x490.png");
 
     // The EQ power rocker a size up with its bottom kept; the lamp beside it.
     for (int i = 0; i < rack.numControls(); ++i)
         if (rack.controlParameter (i) == "fx3On")
         {
             const bool lamp = dynamic_cast<juce::ImageComponent*> (rack.controlWidget (i)) != nullptr;
-            EXPECT_EQ (rack.controlBounds (i), lamp ? juce::Rectangle<float> (156, 280, 26, 26)
-                                                    : juce::Rectangle<float> (196, 244, 56, 98));
+            EXPECT_EQ (rack.controlBounds (i),
+                       lamp ? juce::Rectangle<float> (156, 280, 26, 26) : juce::Rectangle<float> (196, 244, 56, 98));
         }
 
     // The four reduction lamps (1, 3, 6 and 10 dB), lit while the dechugger runs and the rack plays.

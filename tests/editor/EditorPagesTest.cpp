@@ -128,8 +128,9 @@ TEST (EditorPages, RightClickBypassesTheSectionAndKeepsThePage)
     }
     // The CAB button follows the cabinet switch whoever sets it.
     kavtest::setParameter (processor, "irenable", 0.0f);
-    pumpMessages (80);
-    EXPECT_TRUE (dynamic_cast<PageButton&> (window.find ("CAB")).bypassed);
+    // Within a few ticks, however busy the machine is.
+    auto& cab = dynamic_cast<PageButton&> (window.find ("CAB"));
+    EXPECT_TRUE (pumpUntil ([&] { return cab.bypassed; }, 2000));
 }
 
 TEST (EditorPages, AmpPageCabinetButtonsChooseTheCabinetAndItsPicture)
