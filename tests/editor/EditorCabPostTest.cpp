@@ -160,6 +160,19 @@ TEST (EditorCabinet, SpritesStandWhereThePlacementPutsThemAndDragTheirParameters
         EXPECT_TRUE (sprite.isShowing());
     }
 
+    // In a window wider than the design, the page is centred and the sprites move with it.
+    {
+        window->setSize (1300, 675);
+        pumpMessages (80);
+        ASSERT_GT (window->designTransform().offsetX, 0);
+        const auto& last = cases[std::size (cases) - 1];
+        const auto at = pickupInDesign (*window, last.mic);
+        EXPECT_NEAR (at.x, last.x, 0.01f);
+        EXPECT_NEAR (at.y, last.y, 0.01f);
+        window->setSize (1100, 675);
+        pumpMessages (80);
+    }
+
     // A drag from the capsule: 58 units right and 6 down (29 and 3 pixels at half size).
     for (int mic = 0; mic < 2; ++mic)
     {
