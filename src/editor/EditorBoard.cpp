@@ -252,11 +252,10 @@ void KAVAMPAudioProcessorEditor::mouseDown (const juce::MouseEvent& e)
         return;
     }
     dragPedal = pedal;
-    const auto* device = pedalDevice (pedal);
-    dragImage =
-        device != nullptr && ! device->getLocalBounds().isEmpty()
-            ? const_cast<ZorvRevision::Device*> (device)->createComponentSnapshot (device->getLocalBounds(), true, 1.0f)
-            : juce::Image();
+    auto* device = pedalDevice (pedal);
+    dragImage = device != nullptr && ! device->getLocalBounds().isEmpty()
+                    ? device->createComponentSnapshot (device->getLocalBounds(), true, 1.0f)
+                    : juce::Image();
     dragGrabOffset = toBoardDesign (e.getPosition()).x - kPedalTileX[(size_t) slot];
     dragX = kPedalTileX[(size_t) slot];
     dragMoved = false;
