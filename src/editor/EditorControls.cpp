@@ -313,6 +313,7 @@ void KAVAMPAudioProcessorEditor::createRevisionControls()
     presetOpen->arrow = ZorvFigma::designImage ("dropdown_arrow.png");
     meters[0]->clipThreshold = meters[1]->clipThreshold = 0.995f;
     createDevices();
+    createCabPostPanels();
     userPresets.loadFavouritePresets();
     applyPedalOrder();
 }
@@ -378,36 +379,6 @@ void KAVAMPAudioProcessorEditor::showInputLearnPopup()
         std::move (popup), getLocalArea (learnButton.get(), learnButton->getLocalBounds()), this);
     box.setLookAndFeel (&windowLook);
     inputLearnBox = &box;
-}
-
-void KAVAMPAudioProcessorEditor::chooseImpulseResponse()
-{
-    const bool userChosen = polled.irChoice != nullptr && designRound::nearest (polled.irChoice->load()) == 4;
-    const bool on = polled.irenable != nullptr && polled.irenable->load() > 0.5f;
-    if (processor.cabinetIrs.loadUserConvolver() != nullptr && ! (on && userChosen))
-    {
-        setIntParam ("irChoice", 4);
-        setBoolParam ("irenable", true);
-        refreshCabButtonsAndLEDs();
-        return;
-    }
-    const juce::File stored (processor.cabinetIrs.getCustomIrPath());
-    irChooser = std::make_unique<juce::FileChooser> ("Load impulse response", stored.getParentDirectory(),
-                                                     "*.wav;*.aif;*.aiff;*.flac");
-    irChooser->launchAsync (
-        juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
-        [editor = juce::Component::SafePointer<KAVAMPAudioProcessorEditor> (this)] (const juce::FileChooser& chooser)
-        {
-            if (editor == nullptr)
-                return;
-            const auto file = chooser.getResult();
-            if (file.existsAsFile() && editor->processor.loadCustomIrFile (file))
-            {
-                editor->setIntParam ("irChoice", 4);
-                editor->setBoolParam ("irenable", true);
-            }
-            editor->refreshCabButtonsAndLEDs();
-        });
 }
 
 void KAVAMPAudioProcessorEditor::showAudioSettings()

@@ -4,6 +4,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/PageTable.h"
+#include "editor/PostRackScreens.h"
 #include "widgets/ArtworkImages.h"
 #include "widgets/DesignRounding.h"
 
@@ -11,7 +12,7 @@ namespace
 {
 const char* const pedalDeviceNames[] { "SCREAM",        "SNARL", "HYPER",    "CHAOS", "Merciless_Drive",
                                        "MERCILESS_ODX", "SWOLE", "ZIV_IROD", "VOR",   "Chorus" };
-const char* const fxDeviceNames[] { "Delay", "Reverb" };
+const char* const fxDeviceNames[] { "Delay", "Reverb", "Post_Rack" };
 
 juce::Rectangle<int> wholeBox (const juce::var& v)
 {
@@ -56,6 +57,7 @@ void KAVAMPAudioProcessorEditor::createDevices()
     for (size_t i = 0; i < std::size (fxDeviceNames); ++i)
         fxDevices[i] = make (fxDeviceNames[i]);
     fxDevices[0]->tempoSource = [this] { return processor.tempoReadout.load(); };
+    fxDevices[2]->pageBounds.translate (0, -postRackScreens::lift);
 
     const auto bytes = ZorvRevision::artworkBytes ("Pedalboard/board.json");
     const auto description =
@@ -114,4 +116,5 @@ void KAVAMPAudioProcessorEditor::refreshRevisionControls()
             if (device->isVisible())
                 device->refresh();
         }
+    refreshCabPostPanels();
 }

@@ -116,6 +116,7 @@ void KAVAMPAudioProcessorEditor::layoutRevisionControls()
     }
 
     layoutDevices();
+    layoutCabPostPanels();
     layoutFigmaChrome();
     refreshRevisionControls();
 }

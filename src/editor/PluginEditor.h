@@ -10,12 +10,15 @@
 #include "editor/PageBackground.h"
 #include "editor/PageButton.h"
 #include "editor/PageSlideComponent.h"
+#include "widgets/CabMicPanel.h"
+#include "widgets/CabMicSprite.h"
 #include "widgets/Device.h"
 #include "widgets/EditorTips.h"
 #include "widgets/InputLearnButton.h"
 #include "widgets/KnobLookAndFeel.h"
 #include "widgets/LevelMeter.h"
 #include "widgets/MidiLearnControl.h"
+#include "widgets/PostRackPanel.h"
 #include "widgets/PresetFieldButton.h"
 #include "widgets/RackTunerComponent.h"
 #include "widgets/TunerDimmerComponent.h"
@@ -28,6 +31,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class KAVAMPAudioProcessor;
@@ -158,6 +162,16 @@ public:
     void hideStandaloneOptionsButton();
 
     //==============================================================================
+    // The CAB page's microphones and the POST page's analyser screens (EditorCabinet.cpp).
+    void showMicTypeDropdown (int mic);
+    // What the impulse-response chooser does with its file: a refused file shows its reason and
+    // leaves the response that plays as it is. Whether the file was taken.
+    bool loadUserImpulseResponse (const juce::File& file);
+    juce::FileChooser* impulseResponseChooser() noexcept { return irChooser.get(); }
+    ZorvRevision::CabMicSprite& cabMicSprite (int mic) noexcept { return *cabMicSprites[(size_t) (mic & 1)]; }
+    ZorvRevision::CabMicPanel& cabMicPanel (int mic) noexcept { return *cabMicPanels[(size_t) (mic & 1)]; }
+    ZorvRevision::PostRackPanel& postRackPanel (int stage) noexcept { return *postRackPanels[(size_t) (stage & 1)]; }
+
     // The pedal board page (EditorBoard.cpp) and the artwork devices on the pages
     // (EditorDevices.cpp). Board geometry is in board design units: the design space drawn
     // 4.14 % larger around (1103, 775) and 45 units higher.
@@ -209,6 +223,9 @@ private:
     void showCabButtonLit (juce::ImageButton& button, bool lit);
     void chooseImpulseResponse();
     void showAudioSettings();
+    void createCabPostPanels();
+    void layoutCabPostPanels();
+    void refreshCabPostPanels();
     void detectCurrentPreset();
     void choosePreset (int identifier);
     void stepPreset (bool next);
@@ -285,6 +302,13 @@ private:
     juce::Component::SafePointer<juce::CallOutBox> inputLearnBox;
     std::unique_ptr<ZorvFigma::Dropdown> dropdown;
     std::unique_ptr<juce::FileChooser> irChooser;
+
+    // The CAB and POST pages' panels; the post panels stand on the rack device's first two screens
+    // and stay hidden when it has fewer.
+    std::array<std::unique_ptr<ZorvRevision::CabMicSprite>, 2> cabMicSprites;
+    std::array<std::unique_ptr<ZorvRevision::CabMicPanel>, 2> cabMicPanels;
+    std::array<std::unique_ptr<ZorvRevision::PostRackPanel>, 2> postRackPanels;
+    std::optional<std::array<juce::Rectangle<int>, 2>> postScreens;
 
     bool closing = false;
 

@@ -87,6 +87,7 @@ public:
 
     long blocks() const noexcept { return done.load(); }
     void setFrequency (double hz) noexcept { frequency = hz; }
+    void setLevel (float amplitude) noexcept { level = amplitude; }
 
     // Waits (generously) until the audio thread has finished `count` more blocks.
     bool advances (long count, int timeoutMs = 5000) const
@@ -108,7 +109,7 @@ private:
         {
             for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
-                const float v = level * (float) std::sin (phase);
+                const float v = level.load() * (float) std::sin (phase);
                 phase = std::fmod (phase + 2.0 * juce::MathConstants<double>::pi * frequency.load() / 48000.0,
                                    2.0 * juce::MathConstants<double>::pi);
                 buffer.setSample (0, i, v);
@@ -123,7 +124,7 @@ private:
 
     KAVAMPAudioProcessor& processor;
     std::atomic<double> frequency;
-    const float level;
+    std::atomic<float> level;
     std::atomic<bool> running { true };
     std::atomic<long> done { 0 };
     std::thread thread;
@@ -196,9 +197,11 @@ public:
     void rightClick (const juce::Component& c) { click (centreOf (c), true); }
 
     // A press on the component, a drag by `by` in a few steps and the release.
-    void drag (const juce::Component& c, juce::Point<float> by)
+    void drag (const juce::Component& c, juce::Point<float> by) { drag (centreOf (c), by); }
+
+    // The same from a point of the editor.
+    void drag (juce::Point<float> from, juce::Point<float> by)
     {
-        const auto from = centreOf (c);
         move (from);
         press (from);
         for (int i = 1; i <= 8; ++i)
