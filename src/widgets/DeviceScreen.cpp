@@ -79,15 +79,22 @@ void Device::paintScreen (juce::Graphics& g)
 
     const int n = echo ? 5 : 3;
     const float cell = a.getWidth() / (float) n;
-    const float height = juce::jmin (0.27f * cell, 0.71f * b);
     const bool stereo = shownScreen.flags[(size_t) (n - 1)];
-    for (int i = 0; i < n; ++i)
+    const auto labelOf = [&] (int i) -> juce::String
     {
         static constexpr const char* echoLabels[] { "SYNC", "P-PONG", "MOD", "LOFI" };
         static constexpr const char* chamberLabels[] { "DARK", "REVERSE" };
-        const juce::String label = i == n - 1 ? (stereo ? "STEREO" : "MONO") : echo ? echoLabels[i] : chamberLabels[i];
-        drawScreenText (g, label, flagsRow.withX (a.getX() + cell * (float) i).withWidth (cell), height,
+        return i == n - 1 ? (stereo ? "STEREO" : "MONO") : echo ? echoLabels[i] : chamberLabels[i];
+    };
+    // One letter height for the whole row, the one at which its widest flag still fits its cell
+    // with a gap, so that neighbouring flags neither touch nor change size against each other.
+    float height = juce::jmin (0.27f * cell, 0.71f * b);
+    const auto font = juce::Font (screenFace).withHeight (height);
+    for (int i = 0; i < n; ++i)
+        if (const float width = font.getStringWidthFloat (labelOf (i)); width > 0.0f)
+            height = juce::jmin (height, font.getHeight() * 0.88f * cell / width);
+    for (int i = 0; i < n; ++i)
+        drawScreenText (g, labelOf (i), flagsRow.withX (a.getX() + cell * (float) i).withWidth (cell), height,
                         shownScreen.flags[(size_t) i]);
-    }
 }
 } // namespace ZorvRevision
