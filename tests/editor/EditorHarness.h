@@ -5,6 +5,7 @@
 
 #include "core/PluginProcessor.h"
 #include "editor/PluginEditor.h"
+#include "support/MessagePump.h"
 #include "support/TestArtifacts.h"
 
 #include <juce_events/juce_events.h>
@@ -18,22 +19,10 @@
 #include <memory>
 #include <thread>
 
-namespace juce
-{
-// The framework's own dispatch of one pending message (modal loops are off in this build).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace editortest
 {
-// Delivers messages (timers, asynchronous calls) for about `ms` milliseconds.
-inline void pumpMessages (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-}
+using kavtest::pumpMessages;
+using kavtest::pumpUntil;
 
 // Hosts install an X error handler that carries on; the framework leaves that to them inside a
 // plug-in, and a display without a window manager refuses some of the window properties it sets.
@@ -51,20 +40,6 @@ inline std::unique_ptr<KAVAMPAudioProcessorEditor> openEditor (KAVAMPAudioProces
 {
     auto* editor = dynamic_cast<KAVAMPAudioProcessorEditor*> (processor.createEditorIfNeeded());
     return std::unique_ptr<KAVAMPAudioProcessorEditor> (editor);
-}
-
-// Delivers messages until `done` holds or `timeoutMs` passed; whether it held.
-template <typename Condition> bool pumpUntil (Condition&& done, int timeoutMs = 3000)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounterHiRes() > end)
-            return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-    }
-    return true;
 }
 
 // Plays a sine through the processor, block after block, until stopped.

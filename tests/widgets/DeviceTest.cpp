@@ -4,23 +4,13 @@
 // used, so the program needs no archive.
 #include "widgets/Device.h"
 
-#include <gtest/gtest.h>
+#include "support/MessagePump.h"
 
-namespace juce
-{
-// The framework's own dispatch of one pending message (modal loops are off in this build).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include <gtest/gtest.h>
 
 namespace
 {
-void pumpMessages (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
+using kavtest::pumpMessages;
 
 // The few parameters the descriptions below bind to.
 class DeviceHost : public juce::AudioProcessor

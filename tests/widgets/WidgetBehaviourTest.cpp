@@ -9,6 +9,7 @@
 #include "widgets/TunerDisplaySmoother.h"
 #include "widgets/ZorvFigmaDropdown.h"
 
+#include "support/MessagePump.h"
 #include "support/MouseEvents.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +17,9 @@
 #include <cmath>
 #include <thread>
 
-namespace juce
-{
-// The framework's own dispatch of one pending message (modal loops are off in this build).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace
 {
-void pumpMessages (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounterHiRes() + ms;
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
-}
+using kavtest::pumpMessages;
 
 // Feeds the smoother one reading every `stepMs` for `ms`.
 void hold (TunerDisplaySmoother& s, float hz, float ms, float stepMs = 1000.0f / 60.0f)
