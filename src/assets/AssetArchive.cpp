@@ -34,6 +34,17 @@ bool AssetArchive::contains (const juce::String& path) const
     return zip != nullptr && zip->getIndexOfFileName (path, false) >= 0;
 }
 
+juce::StringArray AssetArchive::namesStartingWith (const juce::String& prefix) const
+{
+    const juce::ScopedLock sl (lock);
+    juce::StringArray names;
+    if (zip != nullptr)
+        for (int i = 0; i < zip->getNumEntries(); ++i)
+            if (const auto* entry = zip->getEntry (i); entry != nullptr && entry->filename.startsWith (prefix))
+                names.add (entry->filename);
+    return names;
+}
+
 juce::MemoryBlock AssetArchive::readEntry (int index)
 {
     const auto* entry = zip->getEntry (index);

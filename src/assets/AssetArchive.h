@@ -23,6 +23,9 @@ public:
     // Whether the archive holds an entry named exactly `path`; reads and caches nothing.
     bool contains (const juce::String& path) const;
 
+    // The names of the entries that begin with `prefix`, in the archive's order; reads nothing.
+    juce::StringArray namesStartingWith (const juce::String& prefix) const;
+
 private:
     juce::MemoryBlock readEntry (int index);
 

@@ -19,5 +19,7 @@ const juce::MemoryBlock& get (const juce::String& path) { return archive().get (
 
 bool contains (const juce::String& path) { return archive().contains (path); }
 
+juce::StringArray namesStartingWith (const juce::String& prefix) { return archive().namesStartingWith (prefix); }
+
 bool isAvailable() { return archive().contains ("revision/pages/BG ALL.png"); }
 } // namespace ZorvAssets

@@ -14,6 +14,9 @@ const juce::MemoryBlock& get (const juce::String& path);
 // Whether the archive is open and holds exactly this entry; reads and caches nothing.
 bool contains (const juce::String& path);
 
+// The names of the archive's entries that begin with `prefix`; reads nothing.
+juce::StringArray namesStartingWith (const juce::String& prefix);
+
 // Whether the archive holds the editor's page background.
 bool isAvailable();
 } // namespace ZorvAssets

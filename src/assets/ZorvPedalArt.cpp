@@ -22,4 +22,6 @@ const juce::MemoryBlock* find (const juce::String& name)
         return nullptr;
     return &store.get (name);
 }
+
+juce::StringArray names() { return archive().namesStartingWith ({}); }
 } // namespace ZorvPedalArt

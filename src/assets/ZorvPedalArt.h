@@ -10,6 +10,9 @@ namespace ZorvPedalArt
 // The entry named exactly `name`, or null when the in-file archive has none; a miss is not
 // remembered. The block stays valid and unchanged until the module unloads. Any thread.
 const juce::MemoryBlock* find (const juce::String& name);
+
+// The names of every entry. Any thread.
+juce::StringArray names();
 } // namespace ZorvPedalArt
 
 // The archive's bytes (generated at build time).

@@ -4,6 +4,7 @@
 #include "editor/ChromeLayout.h"
 #include "editor/LayoutDescription.h"
 #include "editor/PageTable.h"
+#include "widgets/ArtworkImages.h"
 #include "widgets/EditorComponentIds.h"
 #include "widgets/ZorvFigmaFont.h"
 
@@ -40,6 +41,7 @@ KAVAMPAudioProcessorEditor::KAVAMPAudioProcessorEditor (KAVAMPAudioProcessor& p)
     loadLayoutFromJson();
     juce::ImageCache::setCacheTimeout (60000);
 
+    ZorvRevision::decodeAllImages();
     loadImages();
     createControls();
     createRevisionControls();

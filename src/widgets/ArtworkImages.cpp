@@ -3,31 +3,33 @@
 #include "assets/ZorvAssets.h"
 #include "assets/ZorvPedalArt.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
+#include <vector>
 
 namespace ZorvRevision
 {
 namespace
 {
+const juce::String archiveFolder ("revision/");
+
 const juce::MemoryBlock& lookUp (const juce::String& name)
 {
     if (const auto* inFile = ZorvPedalArt::find (name))
         return *inFile;
-    return ZorvAssets::get ("revision/" + name);
-}
-} // namespace
-
-juce::MemoryBlock artworkBytes (const juce::String& name)
-{
-    return lookUp (name);
+    return ZorvAssets::get (archiveFolder + name);
 }
 
-juce::Image image (const juce::String& name)
+std::map<juce::String, juce::Image>& kept()
 {
-    static std::map<juce::String, juce::Image> cache;
-    if (const auto found = cache.find (name); found != cache.end())
-        return found->second;
+    static std::map<juce::String, juce::Image> images;
+    return images;
+}
 
+// Any thread: the archives lock their own reads, and the image is a software one of its own.
+juce::Image decode (const juce::String& name)
+{
     const auto& bytes = lookUp (name);
     if (bytes.getSize() == 0)
         return {};
@@ -41,7 +43,55 @@ juce::Image image (const juce::String& name)
         juce::Graphics g (result);
         g.drawImageAt (decoded, 0, 0);
     }
-    cache[name] = result;
     return result;
+}
+} // namespace
+
+juce::MemoryBlock artworkBytes (const juce::String& name)
+{
+    return lookUp (name);
+}
+
+juce::Image image (const juce::String& name)
+{
+    auto& images = kept();
+    if (const auto found = images.find (name); found != images.end())
+        return found->second;
+    auto result = decode (name);
+    if (result.isValid())
+        images[name] = result;
+    return result;
+}
+
+void decodeAllImages()
+{
+    auto names = ZorvPedalArt::names();
+    for (const auto& path : ZorvAssets::namesStartingWith (archiveFolder))
+        names.addIfNotAlreadyThere (path.substring (archiveFolder.length()));
+
+    auto& images = kept();
+    std::vector<juce::String> wanted;
+    for (const auto& name : names)
+        if (name.endsWithIgnoreCase (".png") && images.find (name) == images.end())
+            wanted.push_back (name);
+
+    std::vector<juce::Image> decoded (wanted.size());
+    std::atomic<size_t> next { 0 };
+    const auto work = [&]
+    {
+        for (size_t i = next++; i < wanted.size(); i = next++)
+            decoded[i] = decode (wanted[i]);
+    };
+    std::vector<std::thread> workers;
+    const int helpers = juce::jlimit (0, 7, juce::SystemStats::getNumCpus() - 1);
+    for (int t = 0; t < helpers && (size_t) t + 1 < wanted.size(); ++t)
+        workers.emplace_back (work);
+    work();
+    for (auto& worker : workers)
+        worker.join();
+
+    for (size_t i = 0; i < wanted.size(); ++i)
+        if (decoded[i].isValid())
+            images[wanted[i]] = decoded[i];
 }
 } // namespace ZorvRevision
