@@ -4,6 +4,7 @@
 // used, so the program needs no archive.
 #include "widgets/Device.h"
 
+#include "core/parameters/ParameterHolder.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -13,42 +14,16 @@ namespace
 using kavtest::pumpMessages;
 
 // The few parameters the descriptions below bind to.
-class DeviceHost : public juce::AudioProcessor
+juce::AudioProcessorValueTreeState::ParameterLayout deviceParameters()
 {
-public:
-    DeviceHost() : tree (*this, nullptr, "PARAMS", layout()) {}
-    ~DeviceHost() override = default;
-
-    static juce::AudioProcessorValueTreeState::ParameterLayout layout()
-    {
-        juce::AudioProcessorValueTreeState::ParameterLayout l;
-        for (const char* id : { "p10Level", "p10Intensity", "p10Depth", "p10Rate" })
-            l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id,
-                                                                juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
-        for (const char* id : { "p10High", "p10Vibrato", "p10On" })
-            l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, id, false));
-        return l;
-    }
-
-    const juce::String getName() const override { return "device host"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-
-    juce::AudioProcessorValueTreeState tree;
-};
+    juce::AudioProcessorValueTreeState::ParameterLayout l;
+    for (const char* id : { "p10Level", "p10Intensity", "p10Depth", "p10Rate" })
+        l.add (std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { id, 1 }, id,
+                                                            juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
+    for (const char* id : { "p10High", "p10Vibrato", "p10On" })
+        l.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, id, false));
+    return l;
+}
 
 // A pedal-sized description around the given controls.
 juce::String pedal (const juce::String& controls, const juce::String& page = "[266, 348, 421, 772]")
@@ -94,7 +69,7 @@ void paintEverywhere (ZorvRevision::Device& device)
 
 TEST (Device, BrokenDescriptionsShowWhatTheyCan)
 {
-    DeviceHost host;
+    ParameterHolder host (deviceParameters());
     struct Case
     {
         const char* what;
@@ -186,7 +161,7 @@ TEST (Device, BrokenDescriptionsShowWhatTheyCan)
 
 TEST (Device, TheModulesChorusKeepsItsControlsInDocumentOrder)
 {
-    DeviceHost host;
+    ParameterHolder host (deviceParameters());
     ZorvRevision::Device device (host.tree, "Chorus", {}, nullptr, nullptr);
     const juce::StringArray expected { "p10Level", "p10Intensity", "p10Depth", "p10Rate",
                                        "p10High",  "p10Vibrato",   "p10On",    "p10On" };
@@ -203,7 +178,7 @@ TEST (Device, TheModulesChorusKeepsItsControlsInDocumentOrder)
 
 TEST (Device, ButtonsAndLampsShowTheFramesOfTheirState)
 {
-    DeviceHost host;
+    ParameterHolder host (deviceParameters());
     auto* on = host.tree.getParameter ("p10On");
     auto* vibrato = host.tree.getParameter ("p10Vibrato");
     struct Case

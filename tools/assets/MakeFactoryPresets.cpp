@@ -6,6 +6,7 @@
 //
 // Usage: kav_make_factory_presets <recipe.json> <output .cpp>
 #include "core/ParameterLayout.h"
+#include "core/parameters/ParameterHolder.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,28 +20,6 @@ namespace
 {
 using nlohmann::json;
 
-// A parameter tree has to belong to a processor; this one only holds it.
-class LayoutHolder final : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "layout"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
-
 struct ById
 {
     static int compareElements (const juce::ValueTree& a, const juce::ValueTree& b)
@@ -53,8 +32,8 @@ struct ById
 // processor itself would hold and save for it.
 juce::String presetDocument (const std::string& name, const json& values)
 {
-    LayoutHolder holder;
-    juce::AudioProcessorValueTreeState tree (holder, nullptr, "PARAMS", kavamp::createParameterLayout());
+    ParameterHolder holder (kavamp::createParameterLayout());
+    auto& tree = holder.tree;
 
     for (const auto& [id, value] : values.items())
     {
