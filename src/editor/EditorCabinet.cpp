@@ -45,9 +45,8 @@ void KAVAMPAudioProcessorEditor::refreshCabButtonsAndLEDs()
     if (gateBypass >= 0)
     {
         const bool bypassed = gateBypass == 1;
-        const auto image = ZorvFigma::roundToggleImage (! bypassed);
-        gateSwitch->setImages (false, true, false, image, 1.0f, {}, image, 1.0f, {}, image, 1.0f, {});
         gateSwitch->setToggleState (bypassed, juce::dontSendNotification);
+        showRoundToggles();
         auto& props = gateKnob->getProperties();
         if ((bool) props.getWithDefault ("cleanInactive", false) != bypassed)
         {

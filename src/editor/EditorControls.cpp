@@ -160,14 +160,10 @@ void KAVAMPAudioProcessorEditor::createControls()
     writesItsParameter (*boostSwitch);
     gateSwitch = makeSwitch ("gatebypass", true);
     gateSwitch->setTooltip ("Noise gate on or off");
-    setButtonImages (*gateSwitch, ZorvFigma::roundToggleImage (true), ZorvFigma::roundToggleImage (true),
-                     ZorvFigma::roundToggleImage (false), 1.0f, 1.0f, 1.0f);
     writesItsParameter (*gateSwitch);
 
     transposeSwitch = makeSwitch ("transposeon", true);
     transposeSwitch->setTooltip ("Transpose on or off");
-    setButtonImages (*transposeSwitch, ZorvFigma::roundToggleImage (true), ZorvFigma::roundToggleImage (true),
-                     ZorvFigma::roundToggleImage (false), 1.0f, 1.0f, 1.0f);
     transposeSwitch->onClick = [this]
     {
         setBoolParam ("transposeon", ! transposeSwitch->getToggleState());
@@ -362,8 +358,16 @@ void KAVAMPAudioProcessorEditor::syncTransposeControls()
     {
         props.set ("cleanInactive", ! on);
         transposeKnob->repaint();
-        setSameImages (*transposeSwitch, ZorvFigma::roundToggleImage (on));
+        showRoundToggles();
     }
+}
+
+void KAVAMPAudioProcessorEditor::showRoundToggles()
+{
+    // Both switches are down while their section is off.
+    setSameImages (*gateSwitch, ZorvFigma::roundToggleImage (! gateSwitch->getToggleState(), 2 * gateSwitch->getWidth()));
+    setSameImages (*transposeSwitch,
+                   ZorvFigma::roundToggleImage (! transposeSwitch->getToggleState(), 2 * transposeSwitch->getWidth()));
 }
 
 void KAVAMPAudioProcessorEditor::showInputLearnPopup()

@@ -174,6 +174,7 @@ void KAVAMPAudioProcessorEditor::layoutFigmaChrome()
     place (*gateSwitch, chromeLayout::gateToggle);
     place (*transposeKnob, chromeLayout::transposeKnob);
     place (*transposeSwitch, chromeLayout::transposeToggle);
+    showRoundToggles();
     place (*presetPrevious, chromeLayout::presetPrevious);
     place (*presetNext, chromeLayout::presetNext);
     place (*presetOpen, chromeLayout::presetField);

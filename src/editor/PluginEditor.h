@@ -99,6 +99,8 @@ public:
     void setIntParam (const juce::String& id, int value);
     void setBoolParam (const juce::String& id, bool value);
     void syncTransposeControls();
+    // The gate and transpose toggles' pictures for their state, at about twice their size.
+    void showRoundToggles();
     void refreshCabButtonsAndLEDs();
     void showInputLearnPopup();
     bool isTovinBankSelected() const;

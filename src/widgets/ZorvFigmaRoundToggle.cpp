@@ -3,6 +3,9 @@
 #include "widgets/ZorvFigmaDrawables.h"
 #include "widgets/ZorvFigmaFont.h"
 
+#include <map>
+#include <utility>
+
 namespace ZorvFigma
 {
 void drawRoundToggle (juce::Graphics& g, bool on, juce::Rectangle<float> r, float alpha)
@@ -24,15 +27,16 @@ void drawRoundToggle (juce::Graphics& g, bool on, juce::Rectangle<float> r, floa
                 juce::Justification::centred, false);
 }
 
-juce::Image roundToggleImage (bool on)
+juce::Image roundToggleImage (bool on, int size)
 {
-    static juce::Image images[2];
-    auto& image = images[on ? 1 : 0];
+    static std::map<std::pair<bool, int>, juce::Image> images;
+    size = juce::jlimit (16, 176, size);
+    auto& image = images[{ on, size }];
     if (! image.isValid())
     {
-        image = juce::Image (juce::Image::ARGB, 176, 176, true, juce::SoftwareImageType());
+        image = juce::Image (juce::Image::ARGB, size, size, true, juce::SoftwareImageType());
         juce::Graphics g (image);
-        drawRoundToggle (g, on, { 0.0f, 0.0f, 176.0f, 176.0f }, 1.0f);
+        drawRoundToggle (g, on, { 0.0f, 0.0f, (float) size, (float) size }, 1.0f);
     }
     return image;
 }

@@ -8,6 +8,8 @@ namespace ZorvFigma
 // the dark one with "OFF" printed on it when off.
 void drawRoundToggle (juce::Graphics& g, bool on, juce::Rectangle<float> r, float alpha);
 
-// The toggle drawn once per process into a 176 x 176 image, for image buttons.
-juce::Image roundToggleImage (bool on);
+// The toggle drawn once per process and size into a square image, for image buttons. A button
+// far smaller than the image blurs its legend away when the image is shrunk, so buttons ask for
+// about twice their own size.
+juce::Image roundToggleImage (bool on, int size = 176);
 } // namespace ZorvFigma
