@@ -153,7 +153,14 @@ TEST (EditorCabinet, SpritesStandWhereThePlacementPutsThemAndDragTheirParameters
         const auto& sprite = window->cabMicSprite (c.mic);
         ASSERT_TRUE (pumpUntil (
             [&] { return sprite.shownCabinet() == c.cabinet && sprite.shownAngle() == (c.offAxis ? 1 + c.mic : 0); }));
-        pumpMessages (40);
+        // The placement follows on a later tick than the cabinet and angle when the machine is busy.
+        pumpUntil (
+            [&]
+            {
+                const auto p = pickupInDesign (*window, c.mic);
+                return std::abs (p.x - c.x) < 0.01f && std::abs (p.y - c.y) < 0.01f;
+            },
+            1000);
         const auto at = pickupInDesign (*window, c.mic);
         EXPECT_NEAR (at.x, c.x, 0.01f) << c.cabinet << "/" << c.mic;
         EXPECT_NEAR (at.y, c.y, 0.01f) << c.cabinet << "/" << c.mic;
