@@ -219,7 +219,8 @@ void SlimmableWavenet::_collect_retired()
 void SlimmableWavenet::process (float** input, float** output, const int num_frames) noexcept
 {
     // Swapped only while the way back is free, so nothing is ever released on this thread.
-    if (! _retired_waiting.load (std::memory_order_acquire))
+    if (! _retired_waiting.load (std::memory_order_acquire)
+        && _pending_staged.exchange (false, std::memory_order_acq_rel))
         if (auto staged = _pending_exchange_take_acq_rel())
         {
             std::swap (_active_model, staged->model);
@@ -269,7 +270,9 @@ std::shared_ptr<StagedSlimModel> SlimmableWavenet::_pending_load_acquire() const
 
 void SlimmableWavenet::_pending_store_release (std::shared_ptr<StagedSlimModel> staged)
 {
+    const bool staging = staged != nullptr;
     std::atomic_store_explicit (&_pending_model, std::move (staged), std::memory_order_release);
+    _pending_staged.store (staging, std::memory_order_release);
 }
 
 void SlimmableWavenet::_pending_clear_release()

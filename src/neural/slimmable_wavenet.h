@@ -79,6 +79,9 @@ private:
     std::vector<float> _full_weights;
     std::shared_ptr<DSP> _active_model;
     std::shared_ptr<StagedSlimModel> _pending_model;
+    // Whether a record was staged since the audio thread last looked: the exchange of the shared
+    // pointer takes a lock in this standard library, so the audio thread only does it when told.
+    std::atomic<bool> _pending_staged { false };
     std::vector<int> _active_channels;
     int _last_max_buffer_size = 0;
     double _last_sample_rate = 0.0;
