@@ -123,6 +123,10 @@ void KAVAMPAudioProcessor::releaseAmpStage()
 
 void KAVAMPAudioProcessor::syncPublishedAmpWindow (float gainValue, bool immediate) noexcept
 {
+    // Reading the published window takes the shared pointer's lock: only when a newer one exists.
+    if (const auto* active = ampStage.adoption.active();
+        active != nullptr && active->generation == ampWindows.latestGeneration())
+        return;
     ampStage.adoption.syncPublishedAmpWindow (ampWindows.published(), gainValue, immediate);
 }
 

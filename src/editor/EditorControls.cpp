@@ -365,7 +365,8 @@ void KAVAMPAudioProcessorEditor::syncTransposeControls()
 void KAVAMPAudioProcessorEditor::showRoundToggles()
 {
     // Both switches are down while their section is off.
-    setSameImages (*gateSwitch, ZorvFigma::roundToggleImage (! gateSwitch->getToggleState(), 2 * gateSwitch->getWidth()));
+    setSameImages (*gateSwitch,
+                   ZorvFigma::roundToggleImage (! gateSwitch->getToggleState(), 2 * gateSwitch->getWidth()));
     setSameImages (*transposeSwitch,
                    ZorvFigma::roundToggleImage (! transposeSwitch->getToggleState(), 2 * transposeSwitch->getWidth()));
 }

@@ -37,6 +37,11 @@ public:
     void markCompleted (std::uint64_t generation) noexcept { completed.store (generation, std::memory_order_release); }
 
     std::uint64_t completedGeneration() const noexcept { return completed.load (std::memory_order_acquire); }
+
+    // Any thread, without a lock: the generation of the window published last (0 before any). A
+    // window is stamped before it is published, so a window of this generation is, or is about
+    // to be, the published one.
+    std::uint64_t latestGeneration() const noexcept { return generations.load (std::memory_order_acquire); }
     size_t retiredCount() const;
 
 private:
