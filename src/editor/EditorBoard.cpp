@@ -13,9 +13,15 @@
 
 using PedalBoard = grisal::dsp::PedalBoard;
 
-const std::array<const char*, 10> KAVAMPAudioProcessorEditor::kPedalOnIds {
-    "p1On", "p2On", "p3On", "p4On", "p5On", "p6On", "p7On", "zivIrodOn", "p9On", "p10On"
-};
+namespace
+{
+// Pedal p's on switch: the first of its controls in the MIDI map's table.
+const char* pedalOnId (int p) noexcept
+{
+    return MidiControlMap::controlIDs[(size_t) p][0];
+}
+} // namespace
+
 const std::array<const char*, 10> KAVAMPAudioProcessorEditor::kPedalNames {
     "SCREAM", "SNARL", "HYPER", "CHAOS", "MERCILESS DRIVE", "MERCILESS OD-X", "SWOLE", "ZIV IROD", "VOR", "ZORV CHORUS"
 };
@@ -98,7 +104,7 @@ void KAVAMPAudioProcessorEditor::placePedalInSlot (int slot, int pedal)
     writePedalSlotsParam();
     const auto setOn = [this] (int p, float value)
     {
-        if (auto* parameter = processor.parameters.getParameter (kPedalOnIds[(size_t) p]))
+        if (auto* parameter = processor.parameters.getParameter (pedalOnId (p)))
             parameter->setValueNotifyingHost (value);
     };
     if (isPedal (old))
@@ -115,7 +121,7 @@ void KAVAMPAudioProcessorEditor::removePedalFromSlot (int slot)
     const int pedal = slotPedals[(size_t) slot];
     slotPedals[(size_t) slot] = -1;
     writePedalSlotsParam();
-    if (auto* parameter = processor.parameters.getParameter (kPedalOnIds[(size_t) pedal]))
+    if (auto* parameter = processor.parameters.getParameter (pedalOnId (pedal)))
         parameter->setValueNotifyingHost (0.0f);
     hoverSlot = hoverBadge = -1;
     setMouseCursor (juce::MouseCursor::NormalCursor);
@@ -125,7 +131,7 @@ void KAVAMPAudioProcessorEditor::removePedalFromSlot (int slot)
 void KAVAMPAudioProcessorEditor::applyPedalOrder()
 {
     refreshRevisionControls();
-    repaint();
+    repaintPedalBoard();
 }
 
 //==============================================================================
@@ -475,10 +481,7 @@ void KAVAMPAudioProcessorEditor::paintPedalShadows (juce::Graphics& g)
         auto* device = pedalDevice (pedal);
         if (device == nullptr || (pedal == dragPedal && dragMoved))
             continue;
-        const auto placed = toBoard (revisionPedalBounds (slot, pedal));
-        paintDeviceShadow (g, *device,
-                           placed.withWidth (designRound::nearestEven (device->pageBounds.getWidth() * kBoardScale
-                                                                       * transform.scale)));
+        paintDeviceShadow (g, *device, toBoard (revisionPedalBounds (slot, pedal)));
     }
 }
 

@@ -180,7 +180,7 @@ public:
     static constexpr std::array<int, 4> kPedalTileX { 266, 684, 1102, 1520 };
     static constexpr int kPedalTileWidth = 418;
     static constexpr float kBoardScale = 1.0414333f;
-    static const std::array<const char*, 10> kPedalOnIds, kPedalNames, kPedalBlurbs;
+    static const std::array<const char*, 10> kPedalNames, kPedalBlurbs;
     const std::array<int, 4>& boardSlots() const noexcept { return slotPedals; }
     void syncPedalSlotsFromParam();
     void writePedalSlotsParam();

@@ -63,7 +63,7 @@ juce::Image image (const juce::String& name)
     return result;
 }
 
-void decodeAllImages()
+int decodeAllImages()
 {
     auto names = ZorvPedalArt::names();
     for (const auto& path : ZorvAssets::namesStartingWith (archiveFolder))
@@ -90,8 +90,13 @@ void decodeAllImages()
     for (auto& worker : workers)
         worker.join();
 
+    int kept = 0;
     for (size_t i = 0; i < wanted.size(); ++i)
         if (decoded[i].isValid())
+        {
             images[wanted[i]] = decoded[i];
+            ++kept;
+        }
+    return kept;
 }
 } // namespace ZorvRevision

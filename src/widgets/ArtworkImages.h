@@ -12,8 +12,8 @@ juce::Image image (const juce::String& name);
 
 // Decodes every picture of both archives that is not kept yet, on several threads at once, and
 // keeps them as `image` would: the editor asks for nearly all of them as it opens, and decoded
-// one after another they take seconds. Message thread.
-void decodeAllImages();
+// one after another they take seconds. Returns how many it decoded and kept. Message thread.
+int decodeAllImages();
 
 // The bytes of `name` by the same lookup order; empty when neither archive holds it.
 juce::MemoryBlock artworkBytes (const juce::String& name);

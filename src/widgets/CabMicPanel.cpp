@@ -34,12 +34,8 @@ HorizontalGateSwitch::HorizontalGateSwitch() : juce::Button ("Switch") {}
 
 void HorizontalGateSwitch::syncState (bool on)
 {
-    const bool wasEnabled = isEnabled();
-    if (! wasEnabled)
-        setEnabled (true);
+    // Takes effect while disabled too, and repaints only on a change.
     setToggleState (on, juce::dontSendNotification);
-    if (! wasEnabled)
-        setEnabled (false);
 }
 
 void HorizontalGateSwitch::mouseDown (const juce::MouseEvent& e)

@@ -21,7 +21,8 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 
 TEST (ArtworkImages, DecodingEverythingAtOnceKeepsWhatOneByOneGives)
 {
-    ZorvRevision::decodeAllImages();
+    EXPECT_GT (ZorvRevision::decodeAllImages(), 0);
+    EXPECT_EQ (ZorvRevision::decodeAllImages(), 0); // all of them kept the first time
     int pictures = 0;
     for (const auto& name : ZorvPedalArt::names())
     {
